@@ -1,0 +1,165 @@
+#pragma once
+// The engine: clock, timers, frame listeners, value animations, touch and key input,
+// the display tree and its renderer, the scene manager, and the services
+// (audio, storage, files, device, alerts, particles). One instance per game;
+// several can live in one process (tests).
+#include <eng/anim.hpp>
+#include <eng/display.hpp>
+#include <eng/input.hpp>
+#include <eng/scene.hpp>
+#include <eng/types.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Audio;
+class Storage;
+class Files;
+class Device;
+class Alerts;
+class Particles;
+class Renderer;
+class Assets;
+
+struct HostConfig {
+    bool headless = true;             // dummy video/audio, software rendering, virtual clock
+    int windowWidth = 960;            // device pixels
+    int windowHeight = 640;
+    std::string title = "Skallowin";
+    std::string assetDir;             // where images, sounds and fonts are read
+    std::string dataDir;              // private data folder (settings boxes)
+    std::string documentsDir;         // documents folder ("rating.data")
+    std::string localeLanguage;       // e.g. "fr"; empty: from the system
+    std::string localeIdentifier;     // e.g. "fr_CA"; empty: from the system
+    std::string platformName = "Android";
+    int fps = 30;
+};
+
+// One entry per file the game asked for: what it asked, what was opened.
+struct AssetLoad {
+    std::string requested;
+    std::string resolved;  // empty when the file was missing
+    int pixelWidth = 0, pixelHeight = 0;
+};
+
+class Engine {
+public:
+    explicit Engine(HostConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    const HostConfig& config() const { return config_; }
+
+    // ---- time ----
+    double now() const;               // ms since start; frame n is at n * 1000 / fps
+    std::uint64_t frameCount() const { return frame_; }
+    double frameMs() const { return 1000.0 / config_.fps; }
+    // One tick: pending input (window host), timers, frame listeners, animations,
+    // sprites, particles, audio callbacks, the scene change, then render when a
+    // window or a screenshot needs it.
+    void step();
+    void advance(double ms);          // steps until now() has moved on by ms
+    void run();                       // window host: real time until quit
+    void requestQuit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+
+    // ---- timers (scoped to the current scope) ----
+    TimerId after(double ms, std::function<void()> fn);
+    void cancelTimer(TimerId id);     // fired or unknown: no-op
+
+    // ---- frame listeners, run in registration order every tick ----
+    ListenerId addFrameListener(std::function<void()> fn);
+    void removeFrameListener(ListenerId id);  // takes effect at once
+
+    // ---- value animations ----
+    AnimId animate(Node* target, Tween tween);
+    void cancelAnimation(AnimId id);
+    void cancelAllAnimations();       // those of the current scope only
+    bool isAnimating(const Node* target) const;
+
+    // ---- input ----
+    void touch(TouchPhase phase, float x, float y);      // inject a touch at stage coordinates
+    bool key(const std::string& keyName, KeyPhase phase);  // inject a key; true if consumed
+    ListenerId addKeyListener(KeyHandler fn);
+    void removeKeyListener(ListenerId id);
+    void setFocus(Node* node);        // nullptr releases
+    Node* focus() const { return focus_; }
+
+    // ---- scopes ----
+    ScopeId currentScope() const { return scope_; }
+    ScopeId newScope();
+    void dropScope(ScopeId scope);    // cancels its timers, animations, listeners, callbacks
+    // Runs fn with the given scope current (what fn registers belongs to it).
+    void inScope(ScopeId scope, const std::function<void()>& fn);
+    // Queues fn to run on the main thread at the next tick, in the scope current now
+    // (dropped if that scope is dropped first). Safe to call from any thread.
+    void post(std::function<void()> fn);
+
+    // ---- display ----
+    Group* stage() const { return stage_; }
+    Group* newGroup(Group* parent = nullptr);  // nullptr: the stage
+    // Loads by plain name at a content size; "@2x" / "@4x" chosen by density, falling
+    // back to the plain file; a name that carries its density is loaded as given.
+    Image* newImage(Group* parent, const std::string& file, float width, float height);
+    Image* newImage(Group* parent, ImageSheetRef sheet, int frame);
+    Sprite* newSprite(Group* parent, ImageSheetRef sheet, SpriteSequence sequence);
+    Text* newText(Group* parent, const std::string& text, TextStyle style);
+    Rect* newRect(Group* parent, float width, float height, Color fill);
+    ImageSheetRef newImageSheet(const std::string& file, const SheetDefinition& definition);
+    MaskRef loadMask(const std::string& file);
+    // Content units per device pixel (1 at 480 x 320 pixels, 0.5 at 960 x 640).
+    float contentScale() const;
+    void resize(int windowWidth, int windowHeight);
+    // Window pixels to stage content units, letterbox margins included.
+    Point windowToStage(float px, float py) const;
+    // The density suffix chosen for plain names: "", "@2x" or "@4x".
+    std::string densitySuffix() const;
+    // Resolves a file name against the asset folder by the density rule.
+    std::string resolveAsset(const std::string& file) const;
+    const std::vector<AssetLoad>& assetLog() const { return assetLog_; }
+    void hideStatusBar() {}           // no status bar on the hosts we have
+
+    // ---- rendering, screenshots, tree dumps ----
+    void render();
+    bool screenshot(const std::string& pngPath);
+    std::string dumpTree() const;     // names, positions, alpha, visibility, order
+
+    // ---- services ----
+    SceneManager& scenes() { return *scenes_; }
+    Audio& audio();
+    Storage& storage();
+    Files& files();
+    Device& device();
+    Alerts& alerts();
+    Particles& particles();
+    Assets& assets();
+    Renderer& renderer();
+
+    // Diagnostic printing that the game can silence; warnings always go out.
+    void setPrintEnabled(bool on) { printEnabled_ = on; }
+    void print(const std::string& line);
+    void warn(const std::string& line);
+
+    // Internal bookkeeping used by Node and the services.
+    void nodeDestroyed(Node* node);
+    void noteAsset(AssetLoad load) { assetLog_.push_back(std::move(load)); }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    HostConfig config_;
+    std::uint64_t frame_ = 0;
+    bool quit_ = false;
+    bool printEnabled_ = true;
+    ScopeId scope_ = kAppScope;
+    Group* stage_ = nullptr;
+    Node* focus_ = nullptr;
+    std::unique_ptr<SceneManager> scenes_;
+    std::vector<AssetLoad> assetLog_;
+};
+
+}  // namespace eng
