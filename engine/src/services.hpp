@@ -1,0 +1,27 @@
+#pragma once
+// Factories the engine calls to make its services (internal to the engine).
+#include <eng/audio.hpp>
+#include <eng/device.hpp>
+#include <eng/engine.hpp>
+#include <eng/particles.hpp>
+#include <eng/storage.hpp>
+#include <memory>
+
+namespace eng::detail {
+
+std::unique_ptr<Audio> makeAudio(Engine& engine);
+std::unique_ptr<Storage> makeStorage(Engine& engine);
+std::unique_ptr<Files> makeFiles(Engine& engine);
+std::unique_ptr<Device> makeDevice(Engine& engine);
+std::unique_ptr<Alerts> makeAlerts(Engine& engine);
+std::unique_ptr<Particles> makeParticles(Engine& engine);
+
+// Per tick hooks the engine calls: audio callbacks and fades, alert drawing and input.
+void updateAudio(Audio& audio);
+void drawAlerts(Alerts& alerts, RenderContext& rc);
+// Returns true when an alert took the touch.
+bool alertsTouch(Alerts& alerts, TouchEvent& event);
+// Returns true when an alert took the key (the back key closes the front alert).
+bool alertsKey(Alerts& alerts, const KeyEvent& event);
+
+}  // namespace eng::detail
