@@ -12,6 +12,11 @@ struct SheetFrame {
     // source box of sourceWidth x sourceHeight, which is the size the frame shows at.
     bool trimmed = false;
     int sourceX = 0, sourceY = 0, sourceWidth = 0, sourceHeight = 0;
+    // The same frame in the units of art `factor` times as large.
+    SheetFrame scaledBy(int factor) const {
+        return {x * factor,       y * factor,       width * factor,       height * factor, trimmed,
+                sourceX * factor, sourceY * factor, sourceWidth * factor, sourceHeight * factor};
+    }
 };
 
 struct SheetDefinition {
@@ -20,6 +25,12 @@ struct SheetDefinition {
     int sheetContentHeight = 0;
     const SheetFrame& frame(int number) const { return frames.at(number - 1); }
     int frameCount() const { return static_cast<int>(frames.size()); }
+    // The same cut in the units of art `factor` times as large.
+    SheetDefinition scaledBy(int factor) const {
+        SheetDefinition out{{}, sheetContentWidth * factor, sheetContentHeight * factor};
+        for (const SheetFrame& f : frames) out.frames.push_back(f.scaledBy(factor));
+        return out;
+    }
 };
 
 // A sprite sheet adds names for its frames.
