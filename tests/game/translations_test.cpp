@@ -1,4 +1,5 @@
 // The language choice and the translation table.
+#include "app/config.hpp"
 #include "text/language.hpp"
 #include "text/translations.hpp"
 
@@ -134,6 +135,13 @@ TEST(Translations, FullCreditsLineEndsWithTheAddressInEveryLanguage) {
         EXPECT_TRUE(line.ends_with(text::creditsPageAddress)) << code;
         EXPECT_GT(line.size(), text::creditsPageAddress.size()) << code;
     }
+}
+
+// The credits page is the producer's web page's "/about".
+TEST(Translations, CreditsPageIsOnTheProducersSite) {
+    std::string_view site = app::config::producerWebAddress;
+    if (auto scheme = site.find("://"); scheme != std::string_view::npos) site.remove_prefix(scheme + 3);
+    EXPECT_EQ(text::creditsPageAddress, std::string(site) + "/about");
 }
 
 TEST(Translations, LookupFallsBackToEnglish) {
