@@ -1,0 +1,71 @@
+#include "app/cli.hpp"
+
+#include "app/game.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace app {
+
+CommandLine parseCommandLine(int argc, char** argv, bool acceptsScript) {
+    CommandLine cl;
+#ifdef SKALLOWIN_ASSET_DIR
+    cl.host.assetDir = SKALLOWIN_ASSET_DIR;
+#endif
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](const char* option) -> std::string {
+            if (i + 1 >= argc) {
+                cl.error = std::string(option) + " needs a value";
+                return {};
+            }
+            return argv[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            cl.help = true;
+        } else if (arg == "--assets") {
+            cl.host.assetDir = value("--assets");
+        } else if (arg == "--data") {
+            cl.host.dataDir = value("--data");
+        } else if (arg == "--locale") {
+            const Locale locale = localeFromCode(value("--locale"));
+            cl.host.localeLanguage = locale.language;
+            cl.host.localeIdentifier = locale.identifier;
+        } else if (acceptsScript && !arg.empty() && arg[0] != '-' && cl.script.empty()) {
+            cl.script = arg;
+        } else {
+            cl.error = "unknown argument: " + arg;
+        }
+        if (!cl.error.empty()) return cl;
+    }
+    if (acceptsScript && cl.script.empty() && !cl.help) cl.error = "no script file given";
+    return cl;
+}
+
+std::string usage(const std::string& program, bool acceptsScript) {
+    std::string u = "usage: " + program + " [--assets DIR] [--data DIR] [--locale CODE]";
+    if (acceptsScript) u += " SCRIPT";
+    u += "\n  --assets DIR   artwork, sounds and fonts (default: the build's assets)\n"
+         "  --data DIR     settings and rating counter (default: ";
+    u += acceptsScript ? "a fresh temporary folder" : "the user's data folder";
+    u += ")\n  --locale CODE  device locale such as fr, fr_CA, zh_Hans_CN, pt-BR (default: the system's)\n";
+    return u;
+}
+
+std::string defaultDataDir() {
+    namespace fs = std::filesystem;
+    fs::path base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = fs::path(home) / ".local" / "share";
+    else
+        base = fs::temp_directory_path();
+    fs::path dir = base / "skallowin";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    return dir.string();
+}
+
+}  // namespace app

@@ -1,0 +1,25 @@
+// The game in a resizable window.
+#include "app/cli.hpp"
+#include "app/game.hpp"
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    app::CommandLine cl = app::parseCommandLine(argc, argv, false);
+    if (cl.help) {
+        std::cout << app::usage(argv[0], false);
+        return 0;
+    }
+    if (!cl.error.empty()) {
+        std::cerr << cl.error << "\n" << app::usage(argv[0], false);
+        return 2;
+    }
+    cl.host.headless = false;
+    if (cl.host.dataDir.empty()) cl.host.dataDir = app::defaultDataDir();
+    if (cl.host.documentsDir.empty()) cl.host.documentsDir = cl.host.dataDir;
+
+    app::Game game({.host = cl.host, .store = std::nullopt});
+    game.start();
+    game.engine().run();
+    return 0;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The settings box "settings": the start-up values and typed reads of each key.
+// A read whose stored value is missing, of another type or out of range gives
+// the key's default, so a damaged box never leads a scene astray.
+#include <eng/storage.hpp>
+
+#include <array>
+
+namespace app::settings {
+
+inline constexpr const char* boxName = "settings";
+
+inline constexpr std::array<int, 5> pieceCounts = {9, 12, 16, 20, 24};
+
+// Defaults (and the values stored at every start).
+inline constexpr int defaultNumberOfPieces = 9;
+inline constexpr bool defaultBackHelp = true;
+inline constexpr bool defaultOutline = true;
+inline constexpr double defaultMargin = 40;
+inline constexpr double startPuzzlePlace = 100;
+inline constexpr bool defaultStarted = true;
+inline constexpr bool defaultAdsActive = true;
+inline constexpr double defaultPickedAd = 0;
+inline constexpr int pickedAdLimit = 5;
+inline constexpr double defaultStarCount = 0;
+
+bool isPieceCount(double value);
+
+// Start-up's steps on the box, in order, ending with a save. A stored value that
+// a typed read would not accept counts as missing and takes its default.
+void writeStartupValues(eng::Box& box);
+
+// Typed reads with defaults.
+int numberOfPieces(const eng::Box& box);   // one of pieceCounts
+bool backHelp(const eng::Box& box);
+bool outline(const eng::Box& box);
+double margin(const eng::Box& box);        // positive and finite
+double puzzlePlace(const eng::Box& box);   // finite
+bool started(const eng::Box& box);
+bool adsActive(const eng::Box& box);       // key "adsactive3"
+double pickedAd(const eng::Box& box);      // finite
+double starCount(const eng::Box& box);     // finite
+
+}  // namespace app::settings
