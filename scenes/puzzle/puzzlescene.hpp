@@ -27,6 +27,8 @@
 #include <eng/scene.hpp>
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -133,6 +135,8 @@ public:
     // or from `scripteddraws` when a test has set it.
     int random(int lo, int hi);
     Draw scripteddraws;
+    // The clock in whole seconds that seeds the generator at every build; tests may replace it.
+    std::function<std::int64_t()> clockseconds;
 
     // ---- construction steps, in the order create() runs them ----
     void loadsounds();         // sounds in their table's order; phraseready
