@@ -1,0 +1,17 @@
+#include "scenes/puzzle/register.hpp"
+
+#include "scenes/puzzle/puzzlescene.hpp"
+#include "scenes/puzzles/definitions.hpp"
+
+#include <memory>
+
+namespace puzzle {
+
+void registerPuzzleScenes(app::AppContext& app) {
+    for (const auto& [name, definition] : puzzles::alldefinitions()) {
+        const scenedefinition* def = definition;
+        app.engine.scenes().registerScene(name, [&app, def] { return std::make_unique<PuzzleScene>(app, *def); });
+    }
+}
+
+}  // namespace puzzle
