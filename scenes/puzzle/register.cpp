@@ -5,13 +5,10 @@
 
 #include <memory>
 
-namespace puzzle {
-
 void registerPuzzleScenes(app::AppContext& app) {
     for (const auto& [name, definition] : puzzles::alldefinitions()) {
-        const scenedefinition* def = definition;
-        app.engine.scenes().registerScene(name, [&app, def] { return std::make_unique<PuzzleScene>(app, *def); });
+        const puzzle::scenedefinition* def = definition;
+        app.engine.scenes().registerScene(
+            name, [&app, def] { return std::make_unique<puzzle::PuzzleScene>(app, *def); });
     }
 }
-
-}  // namespace puzzle
