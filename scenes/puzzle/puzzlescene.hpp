@@ -17,6 +17,8 @@
 //   celebration.cpp   emitters, checkcomplete, stars, the celebration clause
 //   buttons.cpp       the three buttons, listenforback and the teardown
 #include "app/context.hpp"
+#include "scenes/puzzle/buttons.hpp"
+#include "scenes/puzzle/decorations.hpp"
 #include "scenes/puzzle/definition.hpp"
 #include "scenes/puzzle/tray.hpp"
 
@@ -174,11 +176,22 @@ public:
 
     // ---- completion (celebration.cpp) ----
     void checkcomplete();
+    void spawnstar();
+    bool popstar(eng::Node& star, eng::TouchEvent& event);
+    decorations& decor() { return decor_; }
 
     // ---- buttons (buttons.cpp) ----
     bool randomizetouched(eng::TouchEvent& event);
     bool backtouched(eng::TouchEvent& event);
     bool skerrowtouched(eng::TouchEvent& event);
+    void phrasedone();
+    buttonstate& buttons() { return buttons_; }
+
+    // ---- leaving (buttons.cpp): the teardown once, then "title" 100 ms later ----
+    void leave();
+    void removeallsprites();
+    void cleanupthesounds();
+    void removeallthelisteners();
 
 private:
     app::AppContext& app_;
@@ -186,6 +199,8 @@ private:
     scenedefinition def_;
     PuzzleState s_;
     Tray tray_;
+    decorations decor_;
+    buttonstate buttons_;
 };
 
 }  // namespace puzzle

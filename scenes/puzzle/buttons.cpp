@@ -1,0 +1,169 @@
+#include "scenes/puzzle/buttons.hpp"
+
+#include "scenes/puzzle/puzzlescene.hpp"
+
+#include <eng/audio.hpp>
+#include <eng/particles.hpp>
+#include <eng/storage.hpp>
+
+namespace puzzle {
+
+bool withinbounds(const eng::Node& object, float x, float y) {
+    const float width = object.contentWidth(), height = object.contentHeight();
+    const float left = object.x - width / 2, top = object.y - height / 2;
+    return left <= x && x <= left + width && top <= y && y <= top + height;
+}
+
+bool buttonpress(eng::Engine& engine, eng::Node& button, bool& active, const eng::TouchEvent& event,
+                 const presshandlers& handlers) {
+    using P = eng::TouchPhase;
+    if (event.phase == P::Began) {
+        button.alpha = 0.5f;
+        active = true;
+        engine.setFocus(&button);
+        if (handlers.began) handlers.began();
+    } else if (event.phase == P::Moved && active) {
+        button.alpha = withinbounds(button, event.x, event.y) ? 0.5f : 1.f;
+    } else {
+        if (engine.focus() == &button) engine.setFocus(nullptr);
+    }
+    if (event.phase == P::Ended && active) {
+        active = false;
+        if (withinbounds(button, event.x, event.y) && handlers.released) handlers.released();
+    }
+    // A cancelled touch only releases the focus and disarms the press.
+    if (event.phase == P::Cancelled) active = false;
+    return true;
+}
+
+namespace {
+
+eng::Image* makebutton(eng::Engine& engine, const char* name, const char* file, float w, float h, float x,
+                       float y, float scale, float alpha) {
+    eng::Image* b = engine.newImage(nullptr, file, w, h);
+    b->name = name;
+    b->x = x;
+    b->y = y;
+    b->xScale = b->yScale = scale;
+    b->alpha = alpha;
+    return b;
+}
+
+}  // namespace
+
+void PuzzleScene::makebuttons() {
+    s_.randomizebutton = makebutton(engine_, "randomizebutton", "randomize.png", 36, 33, 43, 306, 0.8f,
+                                    s_.numberofpieces < 13 ? 0.f : 1.f);
+    s_.backbutton = makebutton(engine_, "backbutton", "backbutton.png", 63, 63, 443, 295, 0.7f, 1);
+    s_.skerrowbutton = makebutton(engine_, "skerrowbutton", "skerrowbutton.png", 63, 64, 443, 30, 0.8f, 0);
+}
+
+bool PuzzleScene::randomizetouched(eng::TouchEvent& event) {
+    // Once the button has started to fade out it no longer answers, so a press
+    // during the fade cannot bring it back; the touch goes on to what lies below.
+    if (s_.randomizefaded) {
+        buttons_.randomizeactive = false;
+        return false;
+    }
+    eng::Node& button = *s_.randomizebutton;
+    return buttonpress(engine_, button, buttons_.randomizeactive, event,
+                       {[this] { engine_.audio().play(s_.buttonsound); },
+                        [this, &button] {
+                            randomizetray();
+                            button.alpha = 1;
+                        }});
+}
+
+bool PuzzleScene::skerrowtouched(eng::TouchEvent& event) {
+    eng::Node& button = *s_.skerrowbutton;
+    return buttonpress(engine_, button, buttons_.skerrowactive, event,
+                       {[this] {
+                            // Phrases never overlap; a phrase that cannot play
+                            // leaves the button ready for the next press.
+                            if (!s_.phraseready) return;
+                            eng::PlayOptions options;
+                            options.onComplete = [this](const eng::AudioCompletion&) { phrasedone(); };
+                            const int channel = engine_.audio().play(
+                                s_.skerrowphrases[static_cast<size_t>(s_.phraseindex - 1)], std::move(options));
+                            if (channel == 0) return;
+                            s_.phrasechannel = channel;
+                            s_.phraseready = false;
+                        },
+                        [&button] { button.alpha = 1; }});
+}
+
+void PuzzleScene::phrasedone() {
+    s_.phraseready = true;
+    s_.phraseindex = random(1, 4);
+}
+
+bool PuzzleScene::backtouched(eng::TouchEvent& event) {
+    return buttonpress(engine_, *s_.backbutton, buttons_.backactive, event,
+                       {[this] { engine_.audio().play(s_.buttonsound); }, [this] { leave(); }});
+}
+
+void PuzzleScene::listenforback() {
+    if (app_.switchscene) leave();
+}
+
+void PuzzleScene::leave() {
+    if (buttons_.left) return;
+    buttons_.left = true;
+    removeallsprites();
+    cleanupthesounds();
+    removeallthelisteners();
+    buttons_.titletimer = engine_.after(100, [this] { engine_.scenes().gotoScene("title", "crossfade", 1000); });
+}
+
+void PuzzleScene::removeallsprites() {
+    // The display objects go with the scene group, which the scene manager
+    // discards after the crossfade.
+}
+
+void PuzzleScene::cleanupthesounds() {
+    eng::Audio& audio = engine_.audio();
+    audio.setVolume(app::AppContext::musicchannel, 0);
+    audio.stopAll();
+    for (eng::SoundRef* sound : {&s_.chimesound, &s_.applausesound, &s_.boingsound, &s_.returnsound,
+                                 &s_.buttonsound, &s_.skerrowphrases[0], &s_.skerrowphrases[1],
+                                 &s_.skerrowphrases[2], &s_.skerrowphrases[3]}) {
+        audio.dispose(*sound);
+        sound->reset();
+    }
+    eng::Box& box = app_.settings();
+    box.set("started", true);
+    box.save();
+    engine_.particles().cleanUp();
+    audio.dispose(s_.popsound);
+    s_.popsound.reset();
+}
+
+void PuzzleScene::removeallthelisteners() {
+    for (int k = kMaxPieces; k >= 1; --k)
+        if (k <= s_.numberofpieces && !s_.pieceplaced[k] && s_.pieces[k]) {
+            s_.pieces[k]->removeTouch(s_.piecehandler[k]);
+            s_.piecehandler[k] = 0;
+        }
+    for (eng::Node* star : s_.stars) star->removeAllTouch();
+    auto removehandler = [](eng::Node* button, eng::HandlerId& id) {
+        if (button && id) button->removeTouch(id);
+        id = 0;
+    };
+    removehandler(s_.randomizebutton, s_.randomizehandler);
+    engine_.removeFrameListener(s_.puzzleloopid);
+    s_.puzzleloopid = 0;
+    removehandler(s_.backbutton, s_.backhandler);
+    removehandler(s_.skerrowbutton, s_.skerrowhandler);
+    if (s_.celebrating) engine_.cancelAllAnimations();
+    engine_.removeFrameListener(s_.listenforbackid);
+    s_.listenforbackid = 0;
+    // A touch still held on one of the scene's objects (a carried piece, a
+    // pressed button) lets go, so its later events reach nothing of the scene.
+    for (eng::Node* n = engine_.focus(); n; n = n->parent())
+        if (n == s_.scenegroup) {
+            engine_.setFocus(nullptr);
+            break;
+        }
+}
+
+}  // namespace puzzle
