@@ -136,6 +136,9 @@ public:
     // A whole number from lo to hi from the game's one generator (app().random),
     // or from `scripteddraws` when a test has set it.
     int random(int lo, int hi);
+    Draw draws() {
+        return [this](int lo, int hi) { return random(lo, hi); };
+    }
     Draw scripteddraws;
     // The clock in whole seconds that seeds the generator at every build; tests may replace it.
     std::function<std::int64_t()> clockseconds;

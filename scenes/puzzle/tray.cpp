@@ -94,16 +94,15 @@ bool Tray::randomizetray(const Draw& draw, PieceList& pieces, const PieceFlags& 
 // ---- the scene's steps ----
 
 void PuzzleScene::dealtray() {
-    tray_.firstdeal([this](int lo, int hi) { return random(lo, hi); }, s_.pieces);
+    tray_.firstdeal(draws(), s_.pieces);
 }
 
 void PuzzleScene::refillslot() {
-    tray_.refillslot([this](int lo, int hi) { return random(lo, hi); }, s_.pieces, s_.placedcount,
-                     s_.freeslotx, s_.freesloty);
+    tray_.refillslot(draws(), s_.pieces, s_.placedcount, s_.freeslotx, s_.freesloty);
 }
 
 void PuzzleScene::randomizetray() {
-    tray_.randomizetray([this](int lo, int hi) { return random(lo, hi); }, s_.pieces, s_.pieceplaced);
+    tray_.randomizetray(draws(), s_.pieces, s_.pieceplaced);
 }
 
 }  // namespace puzzle
