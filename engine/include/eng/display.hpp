@@ -106,7 +106,8 @@ protected:
     MaskRef mask_;
     struct Handler {
         HandlerId id;
-        TouchHandler fn;
+        ScopeId scope;                        // current when it was added; it runs in it
+        std::shared_ptr<TouchHandler> fn;     // shared so removal while it runs is safe
     };
     std::vector<Handler> touch_;
     // Called when the mask changes so images can re-bake.

@@ -97,7 +97,10 @@ public:
     void inScope(ScopeId scope, const std::function<void()>& fn);
     // Queues fn to run on the main thread at the next tick, in the scope current now
     // (dropped if that scope is dropped first). Safe to call from any thread.
+    // From another thread the main thread's scope means nothing: post(fn) there
+    // uses the app scope, post(scope, fn) the scope given.
     void post(std::function<void()> fn);
+    void post(ScopeId scope, std::function<void()> fn);
 
     // ---- display ----
     Group* stage() const { return stage_; }
@@ -148,8 +151,11 @@ public:
     void nodeDestroyed(Node* node);
     void noteAsset(AssetLoad load) { assetLog_.push_back(std::move(load)); }
 
+    struct Impl;  // engine_impl.hpp, internal to the engine
+    Impl& impl() const { return *impl_; }
+
 private:
-    struct Impl;
+    friend class SceneManager;
     std::unique_ptr<Impl> impl_;
     HostConfig config_;
     std::uint64_t frame_ = 0;

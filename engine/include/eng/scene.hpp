@@ -45,7 +45,7 @@ public:
     void update();
 
 private:
-    struct Entry;
+    void finishChange();
     struct Active {
         std::string name;
         std::unique_ptr<Scene> scene;

@@ -1,0 +1,134 @@
+// Scenes by name, changed with a crossfade of their groups inside the root view.
+#include "../engine_impl.hpp"
+
+#include <algorithm>
+#include <set>
+
+namespace eng {
+
+namespace {
+
+// Whether `node` is `ancestor` or lies inside it.
+bool within(const Node* node, const Node* ancestor) {
+    for (const Node* n = node; n; n = n->parent())
+        if (n == ancestor) return true;
+    return false;
+}
+
+// Objects directly on the stage that are not (and do not hold) the root view.
+std::vector<Node*> looseOnStage(Engine& engine, Group* view) {
+    std::vector<Node*> out;
+    Group* stage = engine.stage();
+    for (size_t i = 0; i < stage->numChildren(); ++i) {
+        Node* n = stage->child(i);
+        if (!within(view, n)) out.push_back(n);
+    }
+    return out;
+}
+
+}  // namespace
+
+SceneManager::SceneManager(Engine& engine) : engine_(engine) {
+    view_ = engine.newGroup(engine.stage());
+    view_->name = "view";
+}
+
+SceneManager::~SceneManager() {
+    // The groups belong to the stage tree; only the scene objects go here.
+    leaving_.scene.reset();
+    current_.scene.reset();
+}
+
+void SceneManager::registerScene(const std::string& name, Factory factory) { factories_[name] = std::move(factory); }
+
+bool SceneManager::hasScene(const std::string& name) const { return factories_.count(name) != 0; }
+
+bool SceneManager::gotoScene(const std::string& name, const std::string& effect, double timeMs) {
+    if (pending_ || changing_) return false;  // one change at a time
+    if (!hasScene(name)) {
+        engine_.warn("no scene named \"" + name + "\"");
+        return false;
+    }
+    pending_ = true;
+    pendingName_ = name;
+    pendingTime_ = effect == "crossfade" ? std::max(0.0, timeMs) : 0;
+    // Asked outside any event or callback: change at once.
+    if (engine_.impl().rt.callbackDepth == 0) applyPending();
+    return true;
+}
+
+bool SceneManager::isLoaded(const std::string& name) const {
+    if (name.empty()) return false;
+    return current_.name == name || (changing_ && leaving_.name == name);
+}
+
+bool SceneManager::isChanging() const { return pending_ || changing_; }
+
+const std::string& SceneManager::currentName() const { return current_.name; }
+
+Scene* SceneManager::current() const { return current_.scene.get(); }
+
+void SceneManager::applyPending() {
+    if (!pending_ || changing_) return;
+    pending_ = false;
+    changing_ = true;
+    auto& rt = engine_.impl().rt;
+    ++rt.callbackDepth;  // requests made while building are dropped, not nested
+
+    // What was left directly on the stage goes with the old scene.
+    if (current_.group)
+        for (Node* n : looseOnStage(engine_, view_)) current_.group->insert(n);
+    std::vector<Node*> before = looseOnStage(engine_, view_);
+    std::set<Node*> already(before.begin(), before.end());
+
+    leaving_ = std::move(current_);
+    current_ = Active{};
+    current_.name = pendingName_;
+    current_.scope = engine_.newScope();
+    Factory& factory = factories_.at(pendingName_);
+    Group* group = nullptr;
+    engine_.inScope(current_.scope, [&] {
+        current_.scene = factory();
+        if (current_.scene) group = current_.scene->create();
+    });
+    if (!group) {
+        engine_.warn("scene \"" + current_.name + "\" built no group");
+        group = engine_.newGroup(view_);
+    }
+    group->name = group->name.empty() ? current_.name : group->name;
+    view_->insert(group);
+    current_.group = group;
+    // And what the new scene left on the stage goes with it.
+    for (Node* n : looseOnStage(engine_, view_))
+        if (!already.count(n)) group->insert(n);
+
+    fadeStart_ = engine_.now();
+    fadeTime_ = pendingTime_;
+    group->alpha = fadeTime_ > 0 ? 0.0f : 1.0f;
+    --rt.callbackDepth;
+    if (fadeTime_ <= 0) finishChange();
+}
+
+void SceneManager::update() {
+    if (!changing_) return;
+    const double elapsed = engine_.now() - fadeStart_;
+    if (elapsed >= fadeTime_ - runtime::kTimeEpsilon) {
+        finishChange();
+        return;
+    }
+    const float k = static_cast<float>(elapsed / fadeTime_);
+    if (leaving_.group) leaving_.group->alpha = 1 - k;
+    if (current_.group) current_.group->alpha = k;
+}
+
+void SceneManager::finishChange() {
+    if (current_.group) current_.group->alpha = 1;
+    Active old = std::move(leaving_);
+    leaving_ = Active{};
+    changing_ = false;
+    if (old.group) old.group->removeSelf();
+    if (old.scope != kAppScope) engine_.dropScope(old.scope);
+    old.scene.reset();
+}
+
+}  // namespace eng
