@@ -17,6 +17,7 @@ eng::ParticleType fairydust() {
     t.velocityVariation = 25;
     t.directionVariation = 360;
     t.alphaStart = 0;
+    t.alphaVariation = 0.25f;
     t.fadeInSpeed = 2;
     t.fadeOutSpeed = -1;
     t.fadeOutDelay = 500;
@@ -58,7 +59,7 @@ eng::ParticleType bigsplat() {
     t.killOutsideScreen = false;
     t.lifeTime = 8000;
     t.followEmitter = false;
-    t.blendAdd = false;
+    t.blendSubtract = true;
     return t;
 }
 
@@ -106,7 +107,11 @@ void PuzzleScene::makeemitters() {
 
     particles.createEmitter("E3", -100, -100, 0, false, false, s_.scenegroup);
     s_.popsound = engine_.audio().loadSound("pop.wav");
-    particles.setEmitterSound("E3", "pop.wav");
+    // Each burst pops once, on any free channel.
+    eng::PlayOptions pop;
+    pop.channel = 0;
+    pop.loops = 0;
+    particles.setEmitterSound("E3", s_.popsound, std::move(pop));
     particles.defineType("BigSplat", bigsplat());
     particles.attach("E3", "BigSplat", 6, 500, 0);
     particles.setEmitterScale("E3", 0.45f);
@@ -185,7 +190,7 @@ void PuzzleScene::celebrationframe() {
     s_.scenegroup->insert(s_.puzzleframe);
     s_.scenegroup->insert(s_.backbutton);
     decor_.drift(s_.driftstep);
-    idleframe(decor_, [this](int lo, int hi) { return random(lo, hi); });
+    idleframe(decor_, draws());
     swayheads(decor_, def_);
 }
 
