@@ -1,7 +1,14 @@
 #pragma once
 // Sounds and streams over SDL_mixer, on 32 numbered channels (1..32).
 // Channel 11 is kept for the music: "any free channel" never hands it out.
+// Streams are decoded whole like sounds, so the music gets per-channel volume and
+// fades too. When no audio device can be opened everything works silently: plays
+// are logged and complete at the next tick (endless loops run until stopped).
+//
+// Completion callbacks run on the main thread, one per engine event, in the scope
+// that was current at play(): a scene that has gone gets none.
 #include <eng/types.hpp>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,11 +31,11 @@ struct PlayOptions {
     std::function<void(const AudioCompletion&)> onComplete;  // on the main thread
 };
 
-// One line per call, for tests: "play arr.wav ch=3 loops=0", "volume ch=11 0.3", ...
+// One entry per call, for tests.
 struct AudioCall {
-    std::string what;   // play, volume, fade, fadeout, stop, stopall, dispose, load
-    std::string file;
-    int channel = 0;
+    std::string what;   // load, loadstream, play, volume, master, fade, fadeout, stop, stopall, dispose
+    std::string file;   // the sound's file name, where the call has one
+    int channel = 0;    // play: the channel it got (0: could not play)
     int loops = 0;
     float value = 0;    // volume or target volume
     double timeMs = 0;  // fade time
@@ -40,10 +47,14 @@ public:
     virtual SoundRef loadSound(const std::string& file) = 0;   // nullptr when missing
     virtual SoundRef loadStream(const std::string& file) = 0;
     // Returns the channel it plays on, 0 when it could not play.
+    // A busy numbered channel is stopped first (its callback gets completed=false).
     virtual int play(const SoundRef& sound, PlayOptions options = {}) = 0;
-    virtual void setVolume(int channel, float volume) = 0;     // 0..1; channel 0: all
-    virtual float volume(int channel) const = 0;
+    virtual void setVolume(int channel, float volume) = 0;     // 0..1; channel 0: the master volume
+    virtual float volume(int channel) const = 0;               // channel 0: the master volume
+    // Moves the channel's volume to toVolume over timeMs of engine time (channel 0: all).
     virtual void fade(int channel, float toVolume, double timeMs) = 0;
+    // Fades to silence, stops the channel, then gives it back its volume from before
+    // the fade, so the next sound on it is heard. A channel that plays nothing is left alone.
     virtual void fadeOut(int channel, double timeMs) = 0;
     virtual void stop(int channel) = 0;                        // 0: all
     virtual void stopAll() = 0;
