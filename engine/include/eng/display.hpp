@@ -69,14 +69,17 @@ public:
     // Removes the object from its group and destroys it (and its children).
     void removeSelf();
 
-    // Touch handlers, called front to back; several may be attached.
+    // Touch handlers, called front to back; several may be attached. These and
+    // dispatchTouch belong to the engine's touch dispatch (runtime/touch.cpp).
+    // The destructor must call engine().nodeDestroyed(this).
     HandlerId addTouch(TouchHandler handler);
     void removeTouch(HandlerId id);
     void removeAllTouch();
     bool hasTouch() const { return !touch_.empty(); }
 
     // Mask: coverage centred at the object's centre plus (maskX, maskY), in the
-    // object's local units; outside the mask nothing shows. With maskHitTestOnly
+    // object's local units, one mask pixel per unit; outside the mask nothing shows.
+    // With isHitTestMasked
     // a touch counts only on the mask's opaque area.
     void setMask(MaskRef mask);
     const MaskRef& mask() const { return mask_; }
@@ -95,11 +98,18 @@ public:
     virtual void draw(RenderContext& rc, const Affine& parentTransform, float parentAlpha);
     virtual bool isGroup() const { return false; }
 
-    // Internal: the touch dispatch calls these.
+    // Internal: the touch dispatch calls these. Calls the handlers in order until one
+    // consumes the event; handlers added meanwhile wait for the next event, removed
+    // ones are skipped, and the object may be destroyed by its own handler.
     bool dispatchTouch(TouchEvent& event);
+    // Expires when the object is destroyed (for holders of a raw pointer across calls
+    // that may destroy it).
+    std::weak_ptr<const int> lifeToken() const { return life_; }
 
 protected:
     friend class Group;
+    std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
+    HandlerId nextTouchId_ = 1;
     Engine* engine_;
     Group* parent_ = nullptr;
     float width_ = 0, height_ = 0;
@@ -154,11 +164,14 @@ public:
     const TextureRef& texture() const { return texture_; }
     int frame() const { return frame_; }
     void setBlendAdd(bool add) { blendAdd_ = add; }
+    // With a mask: the shown rectangle with the mask applied, made on first use and
+    // again only when the mask, its offset or the frame changes. nullptr without a mask.
+    const TextureRef& maskedTexture();
 
 protected:
     void showFrame(int frame);
     void maskChanged() override;
-    TextureRef texture_;       // the art (or its baked, masked copy)
+    TextureRef texture_;       // the art
     TextureRef sourceTexture_; // the art before masking
     ImageSheetRef sheet_;
     int frame_ = 0;
@@ -166,6 +179,11 @@ protected:
     float srcX_ = 0, srcY_ = 0, srcW_ = 0, srcH_ = 0;
     float dstX_ = 0, dstY_ = 0, dstW_ = 0, dstH_ = 0;
     bool blendAdd_ = false;
+    TextureRef masked_;
+    const MaskData* maskedWith_ = nullptr;
+    float maskedX_ = 0, maskedY_ = 0;
+    int maskedFrame_ = 0;
+    float maskedOriginX_ = 0, maskedOriginY_ = 0;  // art pixel at the masked copy's corner
 };
 
 // One named sequence over frames of a sheet. Shows its first frame until played,
@@ -215,6 +233,8 @@ public:
     const TextStyle& style() const { return style_; }
     void setColor(Color c);
     void draw(RenderContext& rc, const Affine& parentTransform, float parentAlpha) override;
+    // The lines as set in device pixels (nullptr for no text).
+    const TextureRef& rendered() const { return rendered_; }
 
 private:
     void render();
@@ -222,6 +242,7 @@ private:
     TextStyle style_;
     TextureRef rendered_;
     float renderedScale_ = 0;
+    float pad_ = 0;  // the embossed layers' margin around the text box, in content units
 };
 
 // A plain filled rectangle (backgrounds, hit areas, fades).

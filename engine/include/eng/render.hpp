@@ -1,0 +1,142 @@
+#pragma once
+// The display back-end: the SDL renderer (a resizable window's, or a software
+// renderer drawing into an off-screen surface when headless), the letterbox that
+// fits the 480 x 320 stage into it, textures, and the drawing calls that display
+// objects, particles and alerts use.
+#include <eng/display.hpp>
+#include <eng/types.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace eng {
+
+struct HostConfig;
+
+constexpr float kStageWidth = 480;
+constexpr float kStageHeight = 320;
+
+enum class BlendMode { Normal, Add, Subtract };
+
+// A picture: its pixels in memory (RGBA, kept for masking and for uploading again
+// after the renderer is recreated) and their copy on the renderer, made on first draw.
+class Texture {
+public:
+    // Takes ownership of the surface, which must be SDL_PIXELFORMAT_RGBA32.
+    Texture(SDL_Surface* pixels, std::string path, bool placeholder = false);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::string& path() const { return path_; }
+    // A stand-in for a file that could not be loaded: transparent, never drawn.
+    bool isPlaceholder() const { return placeholder_; }
+    SDL_Surface* pixels() const { return pixels_; }
+
+private:
+    friend class RenderContext;
+    SDL_Surface* pixels_;
+    int width_ = 0, height_ = 0;
+    std::string path_;
+    bool placeholder_ = false;
+    SDL_Texture* uploaded_ = nullptr;
+    std::weak_ptr<SDL_Renderer> uploadedTo_;
+};
+
+// What a draw call gets: the renderer of the frame being drawn. Transforms passed
+// to it map a node's local units to device pixels (the stage's own transform is
+// stageTransform()).
+class RenderContext {
+public:
+    RenderContext(std::shared_ptr<SDL_Renderer> renderer, Affine stageTransform, float pixelsPerUnit);
+
+    const Affine& stageTransform() const { return stage_; }
+    float pixelsPerUnit() const { return pixelsPerUnit_; }
+    SDL_Renderer* sdl() const { return renderer_.get(); }
+
+    // Draws the rectangle (sx, sy, sw, sh) of the texture's pixels onto the box
+    // (x, y, w, h) of local units; modulate multiplies the colours, its alpha the opacity.
+    void drawTexture(Texture& texture, float sx, float sy, float sw, float sh, float x, float y,
+                     float w, float h, const Affine& toDevice, Color modulate,
+                     BlendMode blend = BlendMode::Normal);
+    void fillRect(float x, float y, float w, float h, const Affine& toDevice, Color color,
+                  BlendMode blend = BlendMode::Normal);
+
+private:
+    SDL_Texture* upload(Texture& texture);
+    std::shared_ptr<SDL_Renderer> renderer_;
+    Affine stage_;
+    float pixelsPerUnit_;
+};
+
+class Sprite;
+
+// Owns the device: the window or the off-screen surface, the SDL renderer, the
+// letterbox, and the list of live sprites the engine advances every tick.
+class Renderer {
+public:
+    explicit Renderer(const HostConfig& config);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    bool isHeadless() const { return window_ == nullptr; }
+    bool ok() const { return renderer_ != nullptr; }
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* sdl() const { return renderer_.get(); }
+
+    // Output size in device pixels.
+    int pixelWidth() const { return width_; }
+    int pixelHeight() const { return height_; }
+    // Device pixels per content unit, and its reciprocal, the content scale.
+    float pixelsPerUnit() const { return scale_; }
+    float contentScale() const { return 1.0f / scale_; }
+    // Stage content units to device pixels: uniform scale, stage centred.
+    Affine stageToDevice() const { return {scale_, 0, 0, scale_, offsetX_, offsetY_}; }
+    Point windowToStage(float px, float py) const;
+
+    // Headless: a new off-screen surface of that size. Window: the window takes
+    // that size. Either way the letterbox follows.
+    void resize(int width, int height);
+    // Window host: re-reads the output size after the user resized the window.
+    void windowResized();
+
+    // Clears, draws the stage and then the overlay (alerts), and shows the frame
+    // in the window unless present is false.
+    void renderFrame(Node& stage, const std::function<void(RenderContext&)>& overlay, bool present = true);
+    // The frame last drawn as a PNG file.
+    bool savePNG(const std::string& path);
+    bool hasFrame() const { return hasFrame_; }
+    // Headless: the off-screen surface holding the last frame (ARGB8888); nullptr in a window.
+    SDL_Surface* frameSurface() const;
+
+    // Sprites register themselves; the engine advances the playing ones each tick.
+    void addSprite(Sprite* sprite);
+    void removeSprite(Sprite* sprite);
+    void advanceSprites(double ms);
+    const std::vector<Sprite*>& sprites() const { return sprites_; }
+
+private:
+    void createHeadless(int width, int height);
+    void updateLetterbox();
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* target_ = nullptr;  // headless only
+    std::shared_ptr<SDL_Renderer> renderer_;
+    int width_ = 0, height_ = 0;
+    float scale_ = 1, offsetX_ = 0, offsetY_ = 0;
+    bool hasFrame_ = false;
+    bool videoInit_ = false;
+    std::vector<Sprite*> sprites_;
+};
+
+}  // namespace eng

@@ -1,0 +1,163 @@
+// The engine's display calls: making display objects, loading art, the letterbox,
+// drawing frames, screenshots and tree dumps.
+#include "../engine_impl.hpp"
+
+#include <eng/assets.hpp>
+#include <eng/render.hpp>
+
+#include <cstdio>
+#include <sstream>
+
+namespace eng {
+
+// ---- the display's part of the engine's life ----
+
+void Engine::Impl::startDisplay() {
+    renderer = std::make_unique<Renderer>(engine.config());
+    assets = std::make_unique<Assets>(engine, engine.config().assetDir);
+}
+
+void Engine::Impl::stopDisplay() {
+    assets.reset();
+    renderer.reset();
+}
+
+void Engine::Impl::tickDisplay(double ms) {
+    if (renderer) renderer->advanceSprites(ms);
+}
+
+Renderer& Engine::renderer() { return *impl_->renderer; }
+Assets& Engine::assets() { return *impl_->assets; }
+
+// ---- display objects ----
+
+namespace {
+
+template <class T>
+T* place(Group* parent, Group* stage, std::unique_ptr<T> node) {
+    T* raw = node.get();
+    (parent ? parent : stage)->adopt(std::move(node));
+    return raw;
+}
+
+}  // namespace
+
+Group* Engine::newGroup(Group* parent) { return place(parent, stage_, std::make_unique<Group>(*this)); }
+
+Image* Engine::newImage(Group* parent, const std::string& file, float width, float height) {
+    return place(parent, stage_, std::make_unique<Image>(*this, assets().texture(file), width, height));
+}
+
+Image* Engine::newImage(Group* parent, ImageSheetRef sheet, int frame) {
+    return place(parent, stage_, std::make_unique<Image>(*this, std::move(sheet), frame));
+}
+
+Sprite* Engine::newSprite(Group* parent, ImageSheetRef sheet, SpriteSequence sequence) {
+    return place(parent, stage_, std::make_unique<Sprite>(*this, std::move(sheet), std::move(sequence)));
+}
+
+Text* Engine::newText(Group* parent, const std::string& text, TextStyle style) {
+    return place(parent, stage_, std::make_unique<Text>(*this, text, std::move(style)));
+}
+
+Rect* Engine::newRect(Group* parent, float width, float height, Color fill) {
+    return place(parent, stage_, std::make_unique<Rect>(*this, width, height, fill));
+}
+
+ImageSheetRef Engine::newImageSheet(const std::string& file, const SheetDefinition& definition) {
+    return assets().imageSheet(file, definition);
+}
+
+MaskRef Engine::loadMask(const std::string& file) { return assets().mask(file); }
+
+// ---- the letterbox ----
+
+float Engine::contentScale() const { return impl_->renderer->contentScale(); }
+
+void Engine::resize(int windowWidth, int windowHeight) { impl_->renderer->resize(windowWidth, windowHeight); }
+
+Point Engine::windowToStage(float px, float py) const { return impl_->renderer->windowToStage(px, py); }
+
+std::string Engine::densitySuffix() const { return impl_->assets->densitySuffix(); }
+
+std::string Engine::resolveAsset(const std::string& file) const { return impl_->assets->resolve(file); }
+
+// ---- frames ----
+
+namespace {
+
+void drawFrame(Engine& engine, Engine::Impl& impl, bool present) {
+    impl.renderer->renderFrame(*engine.stage(), [&](RenderContext& rc) {
+        if (impl.alerts) detail::drawAlerts(*impl.alerts, rc);
+    }, present);
+}
+
+}  // namespace
+
+void Engine::render() {
+    if (stage_) drawFrame(*this, *impl_, true);
+}
+
+bool Engine::screenshot(const std::string& pngPath) {
+    if (!stage_) return false;
+    Renderer& r = *impl_->renderer;
+    drawFrame(*this, *impl_, false);
+    bool ok = r.savePNG(pngPath);
+    if (!r.isHeadless()) r.renderFrame(*stage_, nullptr, true);
+    if (!ok) warn("cannot write screenshot " + pngPath);
+    return ok;
+}
+
+// ---- tree dumps ----
+
+namespace {
+
+std::string num(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
+
+std::string assetName(const std::string& path, const std::string& dir) {
+    if (!dir.empty() && path.compare(0, dir.size() + 1, dir + "/") == 0) return path.substr(dir.size() + 1);
+    return path;
+}
+
+void dumpNode(const Node& n, int depth, const std::string& dir, std::ostringstream& out) {
+    out << std::string(static_cast<size_t>(depth) * 2, ' ') << (n.name.empty() ? "-" : n.name) << ' ';
+    if (auto* s = dynamic_cast<const Sprite*>(&n)) {
+        out << "Sprite \"" << s->sequence().name << "\" frame " << s->frame() << (s->isPlaying() ? " playing" : "");
+    } else if (auto* i = dynamic_cast<const Image*>(&n)) {
+        out << "Image";
+        if (i->texture()) out << " \"" << assetName(i->texture()->path(), dir) << '"';
+        if (i->frame()) out << " frame " << i->frame();
+        if (i->mask()) out << " masked";
+    } else if (auto* t = dynamic_cast<const Text*>(&n)) {
+        out << "Text \"" << t->text() << '"';
+    } else if (dynamic_cast<const Rect*>(&n)) {
+        out << "Rect";
+    } else {
+        out << (n.isGroup() ? "Group" : "Node");
+    }
+    out << " x=" << num(n.x) << " y=" << num(n.y);
+    if (n.xScale != 1 || n.yScale != 1) out << " scale=" << num(n.xScale) << ',' << num(n.yScale);
+    if (n.rotation != 0) out << " rotation=" << num(n.rotation);
+    out << " alpha=" << num(n.alpha);
+    if (!n.isVisible) out << " hidden";
+    if (!n.isGroup()) out << " size=" << num(n.contentWidth()) << 'x' << num(n.contentHeight());
+    out << '\n';
+    if (n.isGroup()) {
+        const auto& g = static_cast<const Group&>(n);
+        for (size_t k = 0; k < g.numChildren(); ++k) dumpNode(*g.child(k), depth + 1, dir, out);
+    }
+}
+
+}  // namespace
+
+std::string Engine::dumpTree() const {
+    std::ostringstream out;
+    if (stage_) dumpNode(*stage_, 0, config_.assetDir, out);
+    return out.str();
+}
+
+}  // namespace eng

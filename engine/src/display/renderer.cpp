@@ -1,0 +1,220 @@
+// The device side of drawing: textures, the draw calls (affine textured quads through
+// SDL_RenderGeometry, so nested rotations and scales compose), the window or the
+// headless off-screen surface, and the letterbox.
+#include <eng/engine.hpp>
+#include <eng/render.hpp>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace eng {
+
+namespace {
+
+Uint8 toByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+SDL_BlendMode sdlBlend(BlendMode mode) {
+    switch (mode) {
+        case BlendMode::Add: return SDL_BLENDMODE_ADD;
+        case BlendMode::Subtract:
+            // Darkens by the source colour; renderers without custom modes draw it normally.
+            return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE,
+                                              SDL_BLENDOPERATION_REV_SUBTRACT, SDL_BLENDFACTOR_ZERO,
+                                              SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+        case BlendMode::Normal: break;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+// Four corners of a local box in device pixels, with colour and texture coordinates.
+void quad(SDL_Vertex (&v)[4], float x, float y, float w, float h, const Affine& m, SDL_Color c,
+          float u0, float v0, float u1, float v1) {
+    const Point p[4] = {m.apply({x, y}), m.apply({x + w, y}), m.apply({x + w, y + h}), m.apply({x, y + h})};
+    const float tu[4] = {u0, u1, u1, u0}, tv[4] = {v0, v0, v1, v1};
+    for (int i = 0; i < 4; ++i) v[i] = {{p[i].x, p[i].y}, c, {tu[i], tv[i]}};
+}
+
+constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+
+}  // namespace
+
+// ---- Texture ----
+
+Texture::Texture(SDL_Surface* pixels, std::string path, bool placeholder)
+    : pixels_(pixels), path_(std::move(path)), placeholder_(placeholder) {
+    if (pixels_) {
+        width_ = pixels_->w;
+        height_ = pixels_->h;
+    }
+}
+
+Texture::~Texture() {
+    // A renderer that is gone took its textures with it.
+    if (uploaded_ && !uploadedTo_.expired()) SDL_DestroyTexture(uploaded_);
+    if (pixels_) SDL_FreeSurface(pixels_);
+}
+
+// ---- RenderContext ----
+
+RenderContext::RenderContext(std::shared_ptr<SDL_Renderer> renderer, Affine stageTransform, float pixelsPerUnit)
+    : renderer_(std::move(renderer)), stage_(stageTransform), pixelsPerUnit_(pixelsPerUnit) {}
+
+SDL_Texture* RenderContext::upload(Texture& t) {
+    if (t.uploaded_ && t.uploadedTo_.lock() == renderer_) return t.uploaded_;
+    if (t.uploaded_ && !t.uploadedTo_.expired()) SDL_DestroyTexture(t.uploaded_);
+    t.uploaded_ = nullptr;
+    if (!t.pixels_ || !renderer_) return nullptr;
+    t.uploaded_ = SDL_CreateTextureFromSurface(renderer_.get(), t.pixels_);
+    if (!t.uploaded_) return nullptr;
+    t.uploadedTo_ = renderer_;
+    SDL_SetTextureScaleMode(t.uploaded_, SDL_ScaleModeLinear);
+    return t.uploaded_;
+}
+
+void RenderContext::drawTexture(Texture& texture, float sx, float sy, float sw, float sh, float x,
+                                float y, float w, float h, const Affine& toDevice, Color modulate,
+                                BlendMode blend) {
+    if (texture.isPlaceholder() || sw <= 0 || sh <= 0 || modulate.a <= 0) return;
+    SDL_Texture* t = upload(texture);
+    if (!t) return;
+    if (SDL_SetTextureBlendMode(t, sdlBlend(blend)) != 0) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    float tw = static_cast<float>(texture.width()), th = static_cast<float>(texture.height());
+    SDL_Vertex v[4];
+    quad(v, x, y, w, h, toDevice,
+         {toByte(modulate.r), toByte(modulate.g), toByte(modulate.b), toByte(modulate.a)}, sx / tw,
+         sy / th, (sx + sw) / tw, (sy + sh) / th);
+    SDL_RenderGeometry(renderer_.get(), t, v, 4, kQuadIndices, 6);
+}
+
+void RenderContext::fillRect(float x, float y, float w, float h, const Affine& toDevice, Color color,
+                             BlendMode blend) {
+    if (color.a <= 0 || w <= 0 || h <= 0) return;
+    if (SDL_SetRenderDrawBlendMode(renderer_.get(), sdlBlend(blend)) != 0)
+        SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+    SDL_Vertex v[4];
+    quad(v, x, y, w, h, toDevice, {toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a)}, 0, 0, 0, 0);
+    SDL_RenderGeometry(renderer_.get(), nullptr, v, 4, kQuadIndices, 6);
+}
+
+// ---- Renderer ----
+
+Renderer::Renderer(const HostConfig& config) {
+    int w = std::max(1, config.windowWidth), h = std::max(1, config.windowHeight);
+    if (config.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    videoInit_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!config.headless && videoInit_) {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (window_) {
+            SDL_Renderer* r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            if (!r) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            if (r) {
+                renderer_.reset(r, SDL_DestroyRenderer);
+            } else {
+                SDL_DestroyWindow(window_);
+                window_ = nullptr;
+            }
+        }
+        if (!window_) std::fprintf(stderr, "display: no window (%s); drawing off-screen\n", SDL_GetError());
+    }
+    if (window_) {
+        windowResized();
+    } else {
+        createHeadless(w, h);
+    }
+}
+
+Renderer::~Renderer() {
+    renderer_.reset();
+    if (target_) SDL_FreeSurface(target_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Renderer::createHeadless(int width, int height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    renderer_.reset();  // its textures go with it; they upload again on next draw
+    if (target_) SDL_FreeSurface(target_);
+    target_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (target_) {
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(target_);
+        if (r) renderer_.reset(r, SDL_DestroyRenderer);
+    }
+    width_ = width;
+    height_ = height;
+    hasFrame_ = false;
+    updateLetterbox();
+}
+
+void Renderer::updateLetterbox() {
+    scale_ = std::min(width_ / kStageWidth, height_ / kStageHeight);
+    if (scale_ <= 0) scale_ = 1;
+    offsetX_ = (width_ - kStageWidth * scale_) / 2;
+    offsetY_ = (height_ - kStageHeight * scale_) / 2;
+}
+
+Point Renderer::windowToStage(float px, float py) const {
+    return {(px - offsetX_) / scale_, (py - offsetY_) / scale_};
+}
+
+void Renderer::resize(int width, int height) {
+    if (!window_) {
+        if (width != width_ || height != height_) createHeadless(width, height);
+        return;
+    }
+    SDL_SetWindowSize(window_, std::max(1, width), std::max(1, height));
+    windowResized();
+}
+
+void Renderer::windowResized() {
+    if (!window_ || !renderer_) return;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0 || w <= 0 || h <= 0)
+        SDL_GetWindowSize(window_, &w, &h);
+    width_ = std::max(1, w);
+    height_ = std::max(1, h);
+    updateLetterbox();
+}
+
+void Renderer::renderFrame(Node& stage, const std::function<void(RenderContext&)>& overlay, bool present) {
+    if (!renderer_) return;
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer_.get());
+    RenderContext rc(renderer_, stageToDevice(), scale_);
+    stage.draw(rc, rc.stageTransform(), 1);
+    if (overlay) overlay(rc);
+    if (window_ && present) SDL_RenderPresent(renderer_.get());
+    hasFrame_ = true;
+}
+
+bool Renderer::savePNG(const std::string& path) {
+    if (!renderer_) return false;
+    if (target_) {
+        SDL_RenderFlush(renderer_.get());
+        return IMG_SavePNG(target_, path.c_str()) == 0;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return false;
+    bool ok = SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
+              IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+SDL_Surface* Renderer::frameSurface() const { return target_; }
+
+void Renderer::addSprite(Sprite* sprite) { sprites_.push_back(sprite); }
+
+void Renderer::removeSprite(Sprite* sprite) { std::erase(sprites_, sprite); }
+
+void Renderer::advanceSprites(double ms) {
+    // Advancing only changes frames; no sprite is made or destroyed meanwhile.
+    for (size_t i = 0; i < sprites_.size(); ++i) sprites_[i]->advance(ms);
+}
+
+}  // namespace eng

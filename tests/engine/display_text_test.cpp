@@ -1,0 +1,151 @@
+// Text: every language the game shows gets real glyphs, Arabic is shaped, text is
+// set at device resolution, embossed and aligned.
+#include "display_test_support.hpp"
+
+#include <SDL_ttf.h>
+
+#include <cmath>
+
+using namespace displaytest;
+
+namespace {
+
+struct Sample {
+    const char* language;
+    const char* text;
+};
+
+const Sample kSamples[] = {
+    {"en", "Puzzle Settings"},       {"fr", "Réglages du puzzle"},   {"it", "Impostazioni più"},
+    {"de", "Einstellungen für Größe"}, {"es", "Configuración ñ"},     {"pt", "Configurações"},
+    {"zh-Hans", "拼图设置"},          {"zh-Hant", "拼圖設定"},        {"ja", "パズルの設定をする"},
+    {"ko", "퍼즐 설정"},              {"sv", "Inställningar"},        {"da", "Indstillinger æ ø"},
+    {"nl", "Instellingen"},           {"nb", "Innstillinger å"},      {"fi", "Asetukset ä ö"},
+    {"ru", "Настройки пазла"},        {"ar", "هل تستمتع بلعبة Saltwillow؟"},
+};
+
+std::vector<char32_t> codePoints(const std::string& s) {
+    std::vector<char32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        auto c = static_cast<unsigned char>(s[i]);
+        int len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+        for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += len;
+    }
+    return out;
+}
+
+// Inked columns of the frame between rows y0 and y1 (exclusive).
+std::pair<int, int> inkedColumns(DisplayHost& host, int x0, int x1, int y0, int y1) {
+    int lo = x1, hi = x0 - 1;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (host.pixelOfLastFrame(x, y).r > 128) {
+                lo = std::min(lo, x);
+                hi = std::max(hi, x);
+            }
+    return {lo, hi};
+}
+
+}  // namespace
+
+TEST(DisplayText, EveryLanguageGetsRealGlyphs) {
+    DisplayHost host;
+    eng::Engine& e = host.engine();
+    for (const char* family : {"PrintBold", "CoolveticaRg-Regular", "system"}) {
+        const std::vector<eng::FontFace>& chain = e.assets().fonts(family, 16);
+        ASSERT_FALSE(chain.empty()) << family;
+        for (const Sample& s : kSamples) {
+            for (char32_t cp : codePoints(s.text)) {
+                if (cp == ' ') continue;
+                bool provided = std::any_of(chain.begin(), chain.end(),
+                                            [cp](const eng::FontFace& f) { return TTF_GlyphIsProvided32(f.font, cp); });
+                EXPECT_TRUE(provided) << family << " " << s.language << " U+" << std::hex << static_cast<unsigned>(cp);
+            }
+            eng::TextStyle style;
+            style.font = family;
+            style.size = 16;
+            style.color = {1, 1, 1, 1};
+            eng::Text* t = e.newText(nullptr, s.text, style);
+            EXPECT_GT(t->contentWidth(), 20) << s.language;
+            EXPECT_GT(t->contentHeight(), 10) << s.language;
+            // It shows: some of its box is inked.
+            t->anchorX = t->anchorY = 0;
+            t->x = 10;
+            t->y = 10;
+            host.pixel(0, 0);
+            auto [lo, hi] = inkedColumns(host, 10, 10 + static_cast<int>(t->contentWidth()), 10,
+                                         10 + static_cast<int>(t->contentHeight()));
+            EXPECT_GT(hi - lo, t->contentWidth() / 2) << s.language;
+            t->removeSelf();
+        }
+    }
+}
+
+TEST(DisplayText, ArabicIsShapedIntoJoinedLetters) {
+    DisplayHost host;
+    eng::Engine& e = host.engine();
+    eng::TextStyle style;
+    style.size = 24;
+    float one = e.newText(nullptr, "ب", style)->contentWidth();
+    float three = e.newText(nullptr, "ببب", style)->contentWidth();
+    // Joined (initial, medial, final) forms are much narrower than three isolated letters.
+    EXPECT_LT(three, 3 * one * 0.8f) << one << " " << three;
+}
+
+TEST(DisplayText, TextIsSetAtDeviceResolution) {
+    DisplayHost low(480, 320), high(960, 640);
+    eng::TextStyle style;
+    style.size = 20;
+    eng::Text* a = low.engine().newText(nullptr, "Hello there", style);
+    eng::Text* b = high.engine().newText(nullptr, "Hello there", style);
+    EXPECT_NEAR(b->contentWidth(), a->contentWidth(), a->contentWidth() * 0.1f);
+    ASSERT_TRUE(a->rendered() && b->rendered());
+    EXPECT_NEAR(b->rendered()->width(), 2 * a->rendered()->width(), a->rendered()->width() * 0.15f);
+
+    // After a resize the text is set again for the new density when drawn.
+    low.engine().resize(1440, 960);
+    low.engine().render();
+    EXPECT_NEAR(a->rendered()->width(), 3 * b->rendered()->width() / 2.0f, b->rendered()->width() * 0.15f);
+}
+
+TEST(DisplayText, EmbossingAddsLayersAroundTheSameBox) {
+    DisplayHost host(960, 640);
+    eng::Engine& e = host.engine();
+    eng::TextStyle style;
+    style.size = 20;
+    eng::Text* plain = e.newText(nullptr, "Parents", style);
+    style.embossed = true;
+    eng::Text* embossed = e.newText(nullptr, "Parents", style);
+    EXPECT_FLOAT_EQ(embossed->contentWidth(), plain->contentWidth());
+    EXPECT_EQ(embossed->rendered()->width(), plain->rendered()->width() + 4);  // 1 unit each side at 2 px
+}
+
+TEST(DisplayText, LinesAreAlignedInTheirBlock) {
+    for (auto [align, where] : {std::pair{eng::TextAlign::Left, -1}, std::pair{eng::TextAlign::Center, 0},
+                                std::pair{eng::TextAlign::Right, 1}}) {
+        DisplayHost host;
+        eng::TextStyle style;
+        style.size = 20;
+        style.color = {1, 1, 1, 1};
+        style.align = align;
+        eng::Text* t = host.engine().newText(nullptr, "i\nWWWWWWWW", style);
+        t->anchorX = t->anchorY = 0;
+        t->x = 20;
+        t->y = 20;
+        host.pixel(0, 0);
+        const int w = static_cast<int>(t->contentWidth()), h = static_cast<int>(t->contentHeight());
+        auto [lo, hi] = inkedColumns(host, 20, 20 + w, 20, 20 + h / 3);  // the short first line
+        ASSERT_LE(lo, hi);
+        float middle = (lo + hi) / 2.0f - 20;
+        if (where < 0) {
+            EXPECT_LT(middle, w / 4.0f);
+        } else if (where == 0) {
+            EXPECT_NEAR(middle, w / 2.0f, w / 8.0f);
+        } else {
+            EXPECT_GT(middle, 3 * w / 4.0f);
+        }
+    }
+}
