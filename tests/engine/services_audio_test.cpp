@@ -1,0 +1,354 @@
+// Audio over the real mixer on SDL's dummy driver (which plays in real time):
+// channels, completions on the main thread and in their scope, volumes and fades
+// as the mixer sees them, dispose, and the silent fallback without a device.
+#include "support/engine_fixture.hpp"
+
+#include <eng/audio.hpp>
+
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <thread>
+
+using eng::AudioCompletion;
+using eng::PlayOptions;
+using enginetest::HeadlessEngine;
+
+namespace {
+
+// A mono 16-bit sine of the given length.
+void writeWav(const std::filesystem::path& path, int ms, int rate = 22050) {
+    const int n = rate * ms / 1000;
+    auto put32 = [](std::ofstream& o, std::uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
+    auto put16 = [](std::ofstream& o, std::uint16_t v) { o.write(reinterpret_cast<const char*>(&v), 2); };
+    std::ofstream o(path, std::ios::binary);
+    o.write("RIFF", 4);
+    put32(o, 36 + n * 2);
+    o.write("WAVEfmt ", 8);
+    put32(o, 16);
+    put16(o, 1);
+    put16(o, 1);
+    put32(o, rate);
+    put32(o, rate * 2);
+    put16(o, 2);
+    put16(o, 16);
+    o.write("data", 4);
+    put32(o, n * 2);
+    for (int i = 0; i < n; ++i) put16(o, static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 0.05))));
+}
+
+// An engine whose asset folder holds a short and a long sound.
+struct AudioHost : HeadlessEngine {
+    AudioHost()
+        : HeadlessEngine([](eng::HostConfig& c) {
+              c.assetDir = (std::filesystem::path(c.dataDir).parent_path() / "assets").string();
+              std::filesystem::create_directories(c.assetDir);
+              writeWav(std::filesystem::path(c.assetDir) / "blip.wav", 60);
+              writeWav(std::filesystem::path(c.assetDir) / "long.wav", 3000);
+              writeWav(std::filesystem::path(c.assetDir) / "ocean.wav", 1000);
+          }) {}
+    eng::Audio& audio() { return engine().audio(); }
+
+    // Ticks the engine in real time until pred holds (the dummy driver plays in real time).
+    template <class Pred>
+    bool waitFor(Pred pred, int timeoutMs = 3000) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < until) {
+            engine().step();
+            if (pred()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+    // Mixer volume of a channel numbered 1..32 (0..128).
+    static int mixerVolume(int channel) { return Mix_Volume(channel - 1, -1); }
+};
+
+class ServicesAudio : public ::testing::Test {
+protected:
+    AudioHost host;
+    eng::Audio& audio() { return host.audio(); }
+};
+
+PlayOptions on(int channel, int loops = 0) {
+    PlayOptions o;
+    o.channel = channel;
+    o.loops = loops;
+    return o;
+}
+
+}  // namespace
+
+TEST_F(ServicesAudio, AnyFreeChannelSkipsTheMusicChannelUntilAllAreTaken) {
+    eng::SoundRef s = audio().loadSound("long.wav");
+    ASSERT_TRUE(s);
+    std::vector<int> got;
+    for (int i = 0; i < eng::Audio::kChannels - 1; ++i) got.push_back(audio().play(s, on(0, -1)));
+    std::vector<int> expected;
+    for (int c = 1; c <= eng::Audio::kChannels; ++c)
+        if (c != eng::Audio::kMusicChannel) expected.push_back(c);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(audio().play(s, on(0)), 0) << "only the music channel is left, and it is never handed out";
+    EXPECT_FALSE(audio().isPlaying(eng::Audio::kMusicChannel));
+    EXPECT_EQ(audio().play(s, on(eng::Audio::kMusicChannel, -1)), eng::Audio::kMusicChannel);
+    EXPECT_TRUE(Mix_Playing(eng::Audio::kMusicChannel - 1));
+    audio().stop(5);
+    EXPECT_FALSE(audio().isPlaying(5));
+    EXPECT_EQ(audio().play(s, on(0)), 5);  // the freed channel is handed out again
+    audio().stopAll();
+    for (int c = 1; c <= eng::Audio::kChannels; ++c) EXPECT_FALSE(audio().isPlaying(c)) << c;
+    EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+TEST_F(ServicesAudio, CompletionsComeOnTheMainThreadOneEventEach) {
+    eng::SoundRef s = audio().loadSound("blip.wav");
+    ASSERT_TRUE(s);
+    const auto mainThread = std::this_thread::get_id();
+    std::vector<AudioCompletion> done;
+    int inStep = 0;
+    host->addFrameListener([&] { ++inStep; });
+    auto options = [&](int loops) {
+        PlayOptions o = on(0, loops);
+        o.onComplete = [&, mainThread](const AudioCompletion& c) {
+            EXPECT_EQ(std::this_thread::get_id(), mainThread);
+            done.push_back(c);
+        };
+        return o;
+    };
+    auto t0 = std::chrono::steady_clock::now();
+    int a = audio().play(s, options(2));  // three passes of 60 ms
+    int b = audio().play(s, options(0));
+    ASSERT_NE(a, 0);
+    ASSERT_NE(b, 0);
+    ASSERT_TRUE(host.waitFor([&] { return done.size() == 2; }));
+    auto elapsed = std::chrono::steady_clock::now() - t0;
+    EXPECT_GE(elapsed, std::chrono::milliseconds(150)) << "the loops were not played";
+    EXPECT_EQ(done[0].channel, b);  // the single pass ends first
+    EXPECT_EQ(done[1].channel, a);
+    EXPECT_TRUE(done[0].completed);
+    EXPECT_TRUE(done[1].completed);
+    EXPECT_FALSE(audio().isPlaying(a));
+    // Nothing more comes, however long we wait.
+    host->advance(100);
+    EXPECT_EQ(done.size(), 2u);
+}
+
+TEST_F(ServicesAudio, StoppedPlaysCompleteAsNotCompleted) {
+    eng::SoundRef s = audio().loadSound("long.wav");
+    std::vector<AudioCompletion> done;
+    auto options = [&](int channel) {
+        PlayOptions o = on(channel, -1);
+        o.onComplete = [&](const AudioCompletion& c) { done.push_back(c); };
+        return o;
+    };
+    int a = audio().play(s, options(0));
+    int b = audio().play(s, options(0));
+    int c = audio().play(s, options(7));
+    audio().stop(a);
+    EXPECT_FALSE(audio().isPlaying(a));
+    EXPECT_TRUE(audio().isPlaying(b));
+    // A new play on a busy numbered channel ends the old one there.
+    EXPECT_EQ(audio().play(s, options(7)), 7);
+    host->step();
+    ASSERT_EQ(done.size(), 2u);
+    EXPECT_EQ(done[0].channel, a);
+    EXPECT_EQ(done[1].channel, c);
+    audio().stopAll();
+    host->step();
+    ASSERT_EQ(done.size(), 4u);
+    for (const auto& d : done) EXPECT_FALSE(d.completed) << d.channel;
+    EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+TEST_F(ServicesAudio, ACallbackNeverReachesADroppedScope) {
+    eng::SoundRef s = audio().loadSound("blip.wav");
+    bool called = false;
+    eng::ScopeId scene = host->newScope();
+    host->inScope(scene, [&] {
+        PlayOptions o;
+        o.onComplete = [&](const AudioCompletion&) { called = true; };
+        audio().play(s, o);
+    });
+    host->dropScope(scene);
+    EXPECT_TRUE(host.waitFor([&] { return !audio().isPlaying(1); }));
+    host->advance(200);
+    EXPECT_FALSE(called);
+
+    // Stopped in the teardown, then the scope goes before the next tick.
+    scene = host->newScope();
+    host->inScope(scene, [&] {
+        PlayOptions o;
+        o.onComplete = [&](const AudioCompletion&) { called = true; };
+        audio().play(s, o);
+        audio().stopAll();
+    });
+    host->dropScope(scene);
+    host->advance(100);
+    EXPECT_FALSE(called);
+}
+
+TEST_F(ServicesAudio, VolumesAndFadesReachTheMixer) {
+    eng::SoundRef music = audio().loadStream("ocean.wav");
+    ASSERT_TRUE(music);
+    audio().setVolume(11, 0);
+    ASSERT_EQ(audio().play(music, on(11, -1)), 11);
+    EXPECT_EQ(AudioHost::mixerVolume(11), 0);
+    audio().fade(11, 0.3f, 1000);
+    host->advance(500);
+    EXPECT_NEAR(audio().volume(11), 0.15f, 0.01f);
+    host->advance(600);
+    EXPECT_FLOAT_EQ(audio().volume(11), 0.3f);
+    EXPECT_EQ(AudioHost::mixerVolume(11), std::lround(0.3 * MIX_MAX_VOLUME));
+
+    // The master volume scales every channel.
+    audio().setVolume(0, 0.5f);
+    EXPECT_FLOAT_EQ(audio().masterVolume(), 0.5f);
+    EXPECT_EQ(AudioHost::mixerVolume(11), std::lround(0.15 * MIX_MAX_VOLUME));
+    EXPECT_EQ(AudioHost::mixerVolume(3), MIX_MAX_VOLUME / 2);
+    audio().setMasterVolume(1);
+
+    // A set volume ends a running fade; a fade of no time is a set.
+    audio().fade(11, 1, 1000);
+    host->advance(300);
+    audio().setVolume(11, 0.2f);
+    host->advance(1000);
+    EXPECT_FLOAT_EQ(audio().volume(11), 0.2f);
+    audio().fade(4, 0.6f, 0);
+    EXPECT_FLOAT_EQ(audio().volume(4), 0.6f);
+    EXPECT_EQ(AudioHost::mixerVolume(4), std::lround(0.6 * MIX_MAX_VOLUME));
+    audio().setVolume(4, 7);  // out of range: held to 0..1
+    EXPECT_FLOAT_EQ(audio().volume(4), 1);
+}
+
+TEST_F(ServicesAudio, FadeOutStopsTheChannelAndGivesItsVolumeBack) {
+    eng::SoundRef music = audio().loadStream("ocean.wav");
+    std::vector<AudioCompletion> done;
+    PlayOptions o = on(11, -1);
+    o.onComplete = [&](const AudioCompletion& c) { done.push_back(c); };
+    audio().play(music, o);
+    audio().setVolume(11, 0.3f);
+    audio().fadeOut(11, 1000);
+    host->advance(500);
+    EXPECT_TRUE(audio().isPlaying(11));
+    EXPECT_NEAR(audio().volume(11), 0.15f, 0.01f);
+    host->advance(600);
+    EXPECT_FALSE(audio().isPlaying(11));
+    EXPECT_FALSE(Mix_Playing(10));
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_FALSE(done[0].completed);
+    EXPECT_FLOAT_EQ(audio().volume(11), 0.3f);
+    // A fade-out on a silent channel changes nothing.
+    audio().fadeOut(11, 1000);
+    host->advance(1100);
+    EXPECT_FLOAT_EQ(audio().volume(11), 0.3f);
+    // Stopping during a fade-out gives the volume back at once.
+    audio().play(music, on(11, -1));
+    audio().fadeOut(11, 1000);
+    host->advance(500);
+    audio().stopAll();
+    EXPECT_FLOAT_EQ(audio().volume(11), 0.3f);
+}
+
+TEST_F(ServicesAudio, DisposeStopsWhatPlaysAndIsHarmlessTwice) {
+    eng::SoundRef s = audio().loadSound("long.wav");
+    eng::SoundRef copy = s;
+    eng::SoundRef other = audio().loadSound("long.wav");
+    std::vector<AudioCompletion> done;
+    PlayOptions o = on(0, -1);
+    o.onComplete = [&](const AudioCompletion& c) { done.push_back(c); };
+    int a = audio().play(s, o);
+    int b = audio().play(s, o);
+    int c = audio().play(other, on(0, -1));
+    audio().dispose(s);
+    EXPECT_EQ(s, nullptr);
+    EXPECT_FALSE(audio().isPlaying(a));
+    EXPECT_FALSE(audio().isPlaying(b));
+    EXPECT_TRUE(audio().isPlaying(c)) << "another load of the same file plays on";
+    host->step();
+    EXPECT_EQ(done.size(), 2u);
+    audio().dispose(s);     // nothing
+    audio().dispose(copy);  // the same sound again
+    eng::SoundRef none;
+    audio().dispose(none);
+    EXPECT_EQ(audio().play(copy, on(0)), 0);
+    // The sound can be dropped while nothing plays it; the other one still plays.
+    copy.reset();
+    EXPECT_TRUE(Mix_Playing(c - 1));
+}
+
+TEST_F(ServicesAudio, MissingFilesGiveNoSoundAndTheLogTellsEveryCall) {
+    EXPECT_EQ(audio().loadSound("nowhere.wav"), nullptr);
+    EXPECT_EQ(audio().play(nullptr, on(3)), 0);
+    eng::SoundRef s = audio().loadSound("blip.wav");
+    audio().clearCalls();
+    audio().play(s, on(3, 2));
+    audio().setVolume(11, 0.25f);
+    audio().fade(11, 0.5f, 800);
+    audio().fadeOut(3, 400);
+    audio().stop(3);
+    audio().stopAll();
+    audio().dispose(s);
+    const auto& calls = audio().calls();
+    std::vector<std::string> what;
+    for (const auto& c : calls) what.push_back(c.what);
+    EXPECT_EQ(what, (std::vector<std::string>{"play", "volume", "fade", "fadeout", "stop", "stopall", "dispose"}));
+    EXPECT_EQ(calls[0].file, "blip.wav");
+    EXPECT_EQ(calls[0].channel, 3);
+    EXPECT_EQ(calls[0].loops, 2);
+    EXPECT_FLOAT_EQ(calls[1].value, 0.25f);
+    EXPECT_EQ(calls[2].channel, 11);
+    EXPECT_DOUBLE_EQ(calls[2].timeMs, 800);
+    EXPECT_EQ(calls[3].file, "blip.wav");
+    EXPECT_EQ(calls[6].file, "blip.wav");
+}
+
+TEST(ServicesAudioSilent, WithoutADeviceEverythingWorksSilently) {
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    std::string saved = before ? before : "";
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    {
+        AudioHost host;
+        if (saved.empty()) ::unsetenv("SDL_AUDIODRIVER");
+        else ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+        eng::Audio& audio = host.audio();
+        eng::SoundRef s = audio.loadSound("blip.wav");
+        ASSERT_TRUE(s) << "a sound that exists loads, silently";
+        EXPECT_EQ(audio.loadSound("nowhere.wav"), nullptr);
+        std::vector<AudioCompletion> done;
+        PlayOptions o;
+        o.onComplete = [&](const AudioCompletion& c) { done.push_back(c); };
+        int a = audio.play(s, o);
+        EXPECT_EQ(a, 1);
+        o.loops = -1;
+        int endless = audio.play(s, o);
+        EXPECT_NE(endless, 0);
+        host->step();
+        host->step();
+        ASSERT_EQ(done.size(), 1u);
+        EXPECT_EQ(done[0].channel, a);
+        EXPECT_TRUE(done[0].completed);
+        EXPECT_TRUE(audio.isPlaying(endless));
+        audio.fade(endless, 0.5f, 100);
+        host->advance(200);
+        EXPECT_FLOAT_EQ(audio.volume(endless), 0.5f);
+        audio.dispose(s);
+        host->step();
+        ASSERT_EQ(done.size(), 2u);
+        EXPECT_FALSE(done[1].completed);
+        EXPECT_EQ(audio.calls().front().what, "load");
+    }
+}
+
+TEST(ServicesAudioMusic, TheGamesMp3MusicDecodes) {
+    const std::filesystem::path file = std::filesystem::path(TEST_ASSET_DIR) / "ocean.mp3";
+    if (!std::filesystem::exists(file)) GTEST_SKIP() << "no generated assets at " << TEST_ASSET_DIR;
+    HeadlessEngine host;
+    eng::SoundRef music = host->audio().loadStream("ocean.mp3");
+    ASSERT_TRUE(music);
+    EXPECT_EQ(host->audio().play(music, on(11, -1)), 11);
+    EXPECT_TRUE(Mix_Playing(10));
+}
