@@ -1,7 +1,7 @@
 #pragma once
-// The display back-end: the SDL renderer (a resizable window's, or a software
-// renderer drawing into an off-screen surface when headless), the letterbox that
-// fits the 480 x 320 stage into it, textures, and the drawing calls that display
+// The display back-end: a resizable window with its SDL renderer, or, headless, an
+// off-screen surface that frames are drawn straight into; the letterbox that fits
+// the 480 x 320 stage into it, textures, and the drawing calls that display
 // objects, particles and alerts use.
 #include <eng/display.hpp>
 #include <eng/types.hpp>
@@ -58,7 +58,10 @@ private:
 // stageTransform()).
 class RenderContext {
 public:
-    RenderContext(std::shared_ptr<SDL_Renderer> renderer, Affine stageTransform, float pixelsPerUnit);
+    // With a frame surface (headless), drawing goes straight into it; otherwise
+    // through the SDL renderer.
+    RenderContext(std::shared_ptr<SDL_Renderer> renderer, Affine stageTransform, float pixelsPerUnit,
+                  SDL_Surface* frame = nullptr);
 
     const Affine& stageTransform() const { return stage_; }
     float pixelsPerUnit() const { return pixelsPerUnit_; }
@@ -77,6 +80,7 @@ private:
     std::shared_ptr<SDL_Renderer> renderer_;
     Affine stage_;
     float pixelsPerUnit_;
+    SDL_Surface* frame_;
 };
 
 class Sprite;

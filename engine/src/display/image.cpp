@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace eng {
 
@@ -46,15 +48,24 @@ void clipToPicture(float& sx, float& sy, float& sw, float& sh, float& dx, float&
     if (sw <= 0 || sh <= 0) sw = sh = dw = dh = 0;
 }
 
-// Coverage of the mask at a point of mask pixel space, sampled between pixel centres.
-inline float coverageAt(const MaskData& m, float u, float v) {
-    float fu = std::floor(u), fv = std::floor(v);
-    int iu = static_cast<int>(fu), iv = static_cast<int>(fv);
-    float tu = u - fu, tv = v - fv;
-    if (tu == 0 && tv == 0) return m.at(iu, iv);
-    float top = m.at(iu, iv) * (1 - tu) + m.at(iu + 1, iv) * tu;
-    float bottom = m.at(iu, iv + 1) * (1 - tu) + m.at(iu + 1, iv + 1) * tu;
-    return top * (1 - tv) + bottom * tv;
+// The two mask pixels either side of a sampling point along one axis, with their
+// weights out of 256; a pixel outside the mask weighs nothing (and its index is
+// kept inside, so nothing outside the mask is read).
+struct Taps {
+    int i0 = 0, i1 = 0;
+    std::uint32_t w0 = 0, w1 = 0;
+};
+
+Taps tapsAt(float p, int size) {
+    float f = std::floor(p);
+    auto i = static_cast<long long>(f);
+    auto w1 = static_cast<std::uint32_t>(std::lround((p - f) * 256));
+    Taps t;
+    t.w0 = i >= 0 && i < size ? 256 - w1 : 0;
+    t.w1 = i + 1 >= 0 && i + 1 < size ? w1 : 0;
+    t.i0 = static_cast<int>(std::clamp<long long>(i, 0, size - 1));
+    t.i1 = static_cast<int>(std::clamp<long long>(i + 1, 0, size - 1));
+    return t;
 }
 
 }  // namespace
@@ -128,20 +139,29 @@ const TextureRef& Image::maskedTexture() {
     float kx = dstW_ / srcW_, ky = dstH_ / srcH_;
     float originX = width_ / 2 + maskX - m.width / 2.0f;
     float originY = height_ / 2 + maskY - m.height / 2.0f;
+    // Sampling between mask pixel centres; the taps of each column are the same on every row.
+    std::vector<Taps> columns(static_cast<size_t>(w));
+    for (int px = 0; px < w; ++px)
+        columns[static_cast<size_t>(px)] = tapsAt(dstX_ + (x0 + px + 0.5f - srcX_) * kx - originX - 0.5f, m.width);
     for (int py = 0; py < h; ++py) {
         const auto* src = static_cast<const std::uint8_t*>(art->pixels) +
                           static_cast<size_t>(y0 + py) * art->pitch + static_cast<size_t>(x0) * 4;
         auto* dst = static_cast<std::uint8_t*>(out->pixels) + static_cast<size_t>(py) * out->pitch;
-        float v = dstY_ + (y0 + py + 0.5f - srcY_) * ky - originY - 0.5f;
+        std::memcpy(dst, src, static_cast<size_t>(w) * 4);
+        Taps row = tapsAt(dstY_ + (y0 + py + 0.5f - srcY_) * ky - originY - 0.5f, m.height);
+        if (m.width == 0 || (row.w0 == 0 && row.w1 == 0)) {
+            for (int px = 0; px < w; ++px) dst[px * 4 + 3] = 0;
+            continue;
+        }
+        const std::uint8_t* r0 = m.coverage.data() + static_cast<size_t>(row.i0) * m.width;
+        const std::uint8_t* r1 = m.coverage.data() + static_cast<size_t>(row.i1) * m.width;
         for (int px = 0; px < w; ++px) {
-            float u = dstX_ + (x0 + px + 0.5f - srcX_) * kx - originX - 0.5f;
-            float c = coverageAt(m, u, v);
-            dst[0] = src[0];
-            dst[1] = src[1];
-            dst[2] = src[2];
-            dst[3] = static_cast<std::uint8_t>(src[3] * c / 255.0f + 0.5f);
-            src += 4;
-            dst += 4;
+            const Taps& c = columns[static_cast<size_t>(px)];
+            std::uint32_t top = c.w0 * r0[c.i0] + c.w1 * r0[c.i1];
+            std::uint32_t bottom = c.w0 * r1[c.i0] + c.w1 * r1[c.i1];
+            std::uint32_t cover = (row.w0 * top + row.w1 * bottom + 32768) >> 16;  // 0..255
+            std::uint32_t a = dst[px * 4 + 3] * cover;
+            dst[px * 4 + 3] = static_cast<std::uint8_t>((a + 1 + (a >> 8)) >> 8);
         }
     }
     masked_ = std::make_shared<Texture>(out, texture_->path() + " (masked)");

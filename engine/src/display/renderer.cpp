@@ -4,6 +4,8 @@
 #include <eng/engine.hpp>
 #include <eng/render.hpp>
 
+#include "raster.hpp"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -59,8 +61,9 @@ Texture::~Texture() {
 
 // ---- RenderContext ----
 
-RenderContext::RenderContext(std::shared_ptr<SDL_Renderer> renderer, Affine stageTransform, float pixelsPerUnit)
-    : renderer_(std::move(renderer)), stage_(stageTransform), pixelsPerUnit_(pixelsPerUnit) {}
+RenderContext::RenderContext(std::shared_ptr<SDL_Renderer> renderer, Affine stageTransform, float pixelsPerUnit,
+                             SDL_Surface* frame)
+    : renderer_(std::move(renderer)), stage_(stageTransform), pixelsPerUnit_(pixelsPerUnit), frame_(frame) {}
 
 SDL_Texture* RenderContext::upload(Texture& t) {
     if (t.uploaded_ && t.uploadedTo_.lock() == renderer_) return t.uploaded_;
@@ -78,6 +81,10 @@ void RenderContext::drawTexture(Texture& texture, float sx, float sy, float sw, 
                                 float y, float w, float h, const Affine& toDevice, Color modulate,
                                 BlendMode blend) {
     if (texture.isPlaceholder() || sw <= 0 || sh <= 0 || modulate.a <= 0) return;
+    if (frame_) {
+        raster::drawTexture(frame_, texture.pixels(), sx, sy, sw, sh, x, y, w, h, toDevice, modulate, blend);
+        return;
+    }
     SDL_Texture* t = upload(texture);
     if (!t) return;
     if (SDL_SetTextureBlendMode(t, sdlBlend(blend)) != 0) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -92,6 +99,10 @@ void RenderContext::drawTexture(Texture& texture, float sx, float sy, float sw, 
 void RenderContext::fillRect(float x, float y, float w, float h, const Affine& toDevice, Color color,
                              BlendMode blend) {
     if (color.a <= 0 || w <= 0 || h <= 0) return;
+    if (frame_) {
+        raster::fillRect(frame_, x, y, w, h, toDevice, color, blend);
+        return;
+    }
     if (SDL_SetRenderDrawBlendMode(renderer_.get(), sdlBlend(blend)) != 0)
         SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
     SDL_Vertex v[4];
@@ -183,9 +194,13 @@ void Renderer::windowResized() {
 
 void Renderer::renderFrame(Node& stage, const std::function<void(RenderContext&)>& overlay, bool present) {
     if (!renderer_) return;
-    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-    SDL_RenderClear(renderer_.get());
-    RenderContext rc(renderer_, stageToDevice(), scale_);
+    if (target_) {
+        SDL_FillRect(target_, nullptr, 0xFF000000u);
+    } else {
+        SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+        SDL_RenderClear(renderer_.get());
+    }
+    RenderContext rc(renderer_, stageToDevice(), scale_, target_);
     stage.draw(rc, rc.stageTransform(), 1);
     if (overlay) overlay(rc);
     if (window_ && present) SDL_RenderPresent(renderer_.get());
@@ -194,10 +209,7 @@ void Renderer::renderFrame(Node& stage, const std::function<void(RenderContext&)
 
 bool Renderer::savePNG(const std::string& path) {
     if (!renderer_) return false;
-    if (target_) {
-        SDL_RenderFlush(renderer_.get());
-        return IMG_SavePNG(target_, path.c_str()) == 0;
-    }
+    if (target_) return IMG_SavePNG(target_, path.c_str()) == 0;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return false;
     bool ok = SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&

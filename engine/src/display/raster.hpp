@@ -1,0 +1,18 @@
+#pragma once
+// Drawing straight into the headless frame: affine textured and filled quads over
+// an ARGB8888 surface. SDL's own software path blends rotated triangles one
+// generic pixel at a time, far too slowly for a frame of turned puzzle pieces.
+#include <eng/render.hpp>
+
+namespace eng::raster {
+
+// The rectangle (sx, sy, sw, sh) of src's pixels (RGBA32) onto the local box
+// (x, y, w, h) placed by toDevice, nearest pixel, colours and alpha multiplied by
+// modulate. Never reads outside the rectangle nor writes outside dst.
+void drawTexture(SDL_Surface* dst, const SDL_Surface* src, float sx, float sy, float sw, float sh, float x,
+                 float y, float w, float h, const Affine& toDevice, Color modulate, BlendMode blend);
+
+void fillRect(SDL_Surface* dst, float x, float y, float w, float h, const Affine& toDevice, Color color,
+              BlendMode blend);
+
+}  // namespace eng::raster
