@@ -3,6 +3,7 @@
 #include "sheets/piecesheets.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -83,6 +84,7 @@ struct Cut {
     std::vector<Polyline> vertical;       // (column boundary j = 1..columns-1, row k), top to bottom
     std::vector<Polyline> outlines;       // per piece
     std::vector<Polyline> inner;          // every shared edge
+    std::vector<std::array<double, 4>> innerBoxes;  // their bounds: x0, y0, x1, y1
     const Polyline& hEdge(int k, int j) const { return horizontal[(k - 1) * columns + j]; }
     const Polyline& vEdge(int j, int k) const { return vertical[(j - 1) * rows + k]; }
 };
@@ -156,6 +158,12 @@ Cut makeCut(int count) {
     }
     for (const Polyline& e : cut.horizontal) cut.inner.push_back(e);
     for (const Polyline& e : cut.vertical) cut.inner.push_back(e);
+    for (const Polyline& e : cut.inner) {
+        std::array<double, 4> box{e[0].x, e[0].y, e[0].x, e[0].y};
+        for (const Pt& p : e) box = {std::min(box[0], p.x), std::min(box[1], p.y), std::max(box[2], p.x),
+                                     std::max(box[3], p.y)};
+        cut.innerBoxes.push_back(box);
+    }
 
     auto append = [](Polyline& to, const Polyline& edge, bool reversed) {
         if (reversed) {
@@ -258,9 +266,15 @@ const Polyline& pieceOutline(int count, int piece) { return cutOf(count).outline
 const std::vector<Polyline>& innerEdges(int count) { return cutOf(count).inner; }
 
 double distanceToCut(int count, Pt p) {
+    const Cut& cut = cutOf(count);
     double best = std::min({p.x, p.y, kPictureWidth - p.x, kPictureHeight - p.y});
-    for (const Polyline& e : innerEdges(count))
+    for (size_t k = 0; k < cut.inner.size(); ++k) {
+        const auto& b = cut.innerBoxes[k];
+        const double dx = std::max({b[0] - p.x, 0.0, p.x - b[2]}), dy = std::max({b[1] - p.y, 0.0, p.y - b[3]});
+        if (std::hypot(dx, dy) >= best) continue;
+        const Polyline& e = cut.inner[k];
         for (size_t i = 1; i < e.size(); ++i) best = std::min(best, distanceToSegment(p, e[i - 1], e[i]));
+    }
     return best;
 }
 

@@ -54,7 +54,7 @@ constexpr std::uint32_t kBearFur = 0xa8693a, kBearLight = 0xe8c393;
 constexpr double kBearInk = 4.5;
 
 void bearArm(cairo_t* cr, P elbow, P hand) {
-    const P shoulder{132, 146};
+    const P shoulder{128, 146};
     limb(cr, {shoulder, elbow, hand}, 22, kBearFur, kBearInk);
     ellipse(cr, hand.x, hand.y, 15, 14);
     paintShape(cr, kBearFur, kBearInk);
@@ -83,6 +83,9 @@ void drawBear(cairo_t* cr, std::string_view part) {
         return;
     }
     if (!is(part, "skerrow bear without")) return;
+    // The waving arm's shoulder, which hides where the arm joins.
+    ellipse(cr, 136, 157, 18, 17);
+    paintShape(cr, kBearFur, kBearInk);
     // Feet and the resting arm behind the body.
     limb(cr, {{222, 158}, {236, 182}, {236, 204}}, 22, kBearFur, kBearInk);
     ellipse(cr, 236, 206, 12, 11);
@@ -462,11 +465,17 @@ constexpr double kTigerInk = 3.6;
 void tigerTail(cairo_t* cr, P via, P tip) {
     const P base{202, 72};
     limb(cr, {base, via, tip}, 9, kTiger, kTigerInk * 0.7);
-    // Stripes along the tail and a dark tip.
-    for (const P& s : {P{(base.x + via.x) / 2, (base.y + via.y) / 2}, via, P{(via.x + tip.x) / 2, (via.y + tip.y) / 2}}) {
-        ellipse(cr, s.x, s.y, 3.2, 3.2);
-        rgb(cr, kInk);
-        cairo_fill(cr);
+    // Stripes across the tail and a dark tip.
+    for (double t : {0.3, 0.55, 0.8}) {
+        const P a = t < 0.5 ? P{base.x + (via.x - base.x) * t * 2, base.y + (via.y - base.y) * t * 2}
+                            : P{via.x + (tip.x - via.x) * (t - 0.5) * 2, via.y + (tip.y - via.y) * (t - 0.5) * 2};
+        const P dir = t < 0.5 ? P{via.x - base.x, via.y - base.y} : P{tip.x - via.x, tip.y - via.y};
+        const double len = std::hypot(dir.x, dir.y);
+        const double nx = -dir.y / len * 5, ny = dir.x / len * 5;
+        cairo_new_path(cr);
+        cairo_move_to(cr, a.x - nx, a.y - ny);
+        cairo_line_to(cr, a.x + nx, a.y + ny);
+        strokeInk(cr, 3);
     }
     ellipse(cr, tip.x, tip.y, 5.5, 5.5);
     rgb(cr, kInk);
@@ -517,10 +526,10 @@ void drawTiger(cairo_t* cr, std::string_view part) {
         roundRect(cr, lx - 8, 96, 16, 42, 7);
         paintShape(cr, darker(kTiger, 0.12), kTigerInk);
     }
-    smooth(cr, {{80, 70}, {120, 58}, {170, 60}, {204, 74}, {204, 100}, {176, 116}, {118, 118}, {82, 104}});
+    smooth(cr, {{80, 70}, {120, 58}, {168, 60}, {199, 74}, {199, 100}, {174, 116}, {118, 118}, {82, 104}});
     paintShape(cr, kTiger, kTigerInk);
     cairo_save(cr);
-    smooth(cr, {{80, 70}, {120, 58}, {170, 60}, {204, 74}, {204, 100}, {176, 116}, {118, 118}, {82, 104}});
+    smooth(cr, {{80, 70}, {120, 58}, {168, 60}, {199, 74}, {199, 100}, {174, 116}, {118, 118}, {82, 104}});
     cairo_clip(cr);
     smooth(cr, {{92, 104}, {140, 98}, {190, 104}, {176, 120}, {118, 122}});
     rgb(cr, kTigerLight);
@@ -558,44 +567,43 @@ void drawShark(cairo_t* cr, std::string_view part) {
         return;
     }
     if (!is(part, "shark without")) return;
-    // Dorsal fin on the back, pectoral fin in front, body, white belly and grin.
-    smooth(cr, {{40, 88}, {20, 70}, {22, 98}, {44, 118}});
+    // Dorsal fin on its back, then the body pointing its nose to the sky.
+    smooth(cr, {{52, 76}, {30, 58}, {18, 60}, {30, 84}, {46, 112}});
     paintShape(cr, darker(kShark, 0.1), kSharkInk);
-    const std::vector<P> body = {{88, 17}, {116, 30}, {128, 70}, {126, 120}, {116, 172}, {50, 172}, {40, 120},
-                                 {52, 60}};
+    const std::vector<P> body = {{96, 16}, {114, 26}, {127, 54}, {132, 98}, {127, 142}, {122, 172},
+                                 {48, 172}, {44, 122}, {52, 70}, {72, 32}};
     smooth(cr, body);
     paintShape(cr, kShark, kSharkInk);
     cairo_save(cr);
     smooth(cr, body);
     cairo_clip(cr);
-    smooth(cr, {{128, 56}, {110, 74}, {96, 110}, {98, 180}, {140, 180}, {140, 60}});
+    smooth(cr, {{130, 52}, {114, 64}, {104, 100}, {102, 140}, {108, 180}, {140, 180}, {140, 50}});
     rgb(cr, kSharkBelly);
     cairo_fill(cr);
     cairo_restore(cr);
     smooth(cr, body);
     strokeInk(cr, kSharkInk);
-    // Smile with little rounded teeth.
+    // A wide friendly grin with little rounded teeth.
     cairo_new_path(cr);
-    cairo_move_to(cr, 94, 62);
-    cairo_curve_to(cr, 104, 76, 118, 76, 126, 64);
+    cairo_move_to(cr, 92, 58);
+    cairo_curve_to(cr, 100, 72, 118, 74, 129, 60);
     strokeInk(cr, 2.6);
     for (int i = 0; i < 4; ++i) {
-        const double tx = 100 + i * 6.5, ty = 68.5 + (i == 0 || i == 3 ? -1.5 : 1);
-        poly(cr, {{tx - 2.4, ty - 1}, {tx + 2.4, ty - 1}, {tx, ty + 3.6}});
+        const double tx = 100 + i * 6.5, ty = 67 + (i == 0 || i == 3 ? -1.5 : 0.5);
+        poly(cr, {{tx - 2.4, ty - 1}, {tx + 2.4, ty - 1}, {tx, ty + 3.4}});
         paintFlat(cr, 0xffffff, 1);
     }
-    // Gills and pectoral fin.
+    // Gills and the front fin.
     for (int i = 0; i < 3; ++i) {
         cairo_new_path(cr);
-        cairo_move_to(cr, 80 - i * 7, 82 + i * 4);
-        cairo_curve_to(cr, 76 - i * 7, 90 + i * 4, 76 - i * 7, 98 + i * 4, 80 - i * 7, 104 + i * 4);
+        cairo_move_to(cr, 84 - i * 7, 84 + i * 3);
+        cairo_curve_to(cr, 80 - i * 7, 92 + i * 3, 80 - i * 7, 100 + i * 3, 84 - i * 7, 106 + i * 3);
         strokeInk(cr, 2, 0.7);
     }
-    smooth(cr, {{96, 122}, {124, 132}, {134, 150}, {108, 142}});
-    paintShape(cr, darker(kShark, 0.08), kSharkInk);
-    gloss(cr, 84, 38, 12, 8, 0.4);
-    // Rosy cheek.
-    ellipse(cr, 116, 52, 5, 3.2);
+    smooth(cr, {{104, 118}, {124, 126}, {133, 140}, {112, 138}});
+    paintShape(cr, darker(kShark, 0.08), kSharkInk * 0.8);
+    gloss(cr, 84, 40, 12, 8, 0.4);
+    ellipse(cr, 118, 50, 4.5, 3);
     rgb(cr, 0xff8a9a, 0.45);
     cairo_fill(cr);
 }

@@ -66,11 +66,13 @@ void writeFonts(const std::string& assetDir) {
     const std::string dir = assetDir + "/fonts";
     fs::create_directories(dir + "/licences");
     std::set<std::string> copied, packages;
+    // The engine's font registry: "family = file" gives a family its own face,
+    // "fallback = file[#face]" lines, in order, serve the letters a family's face
+    // lacks (Cyrillic, Arabic, Chinese, Japanese, Korean).
     std::ostringstream txt;
-    txt << "# Font registry: one face per line, tried in order for a family.\n"
-           "# family <TAB> file (under fonts/) <TAB> face index <TAB> languages\n"
-           "# languages: empty = the family's own face; a comma list = only for those\n"
-           "# language codes; * = fallback for letters the family's face lacks.\n";
+    txt << "# Fonts of the game, from Debian packages (licences in licences/).\n"
+           "# family = file; fallback = file[#face of a collection], tried in order.\n";
+    std::set<std::string> fallbacks;
     for (const FontFile& f : fontFiles()) {
         const std::string src = installedPath(f);
         if (src.empty())
@@ -78,7 +80,13 @@ void writeFonts(const std::string& assetDir) {
                                      " (scripts/install-deps)");
         if (copied.insert(f.file).second) fs::copy_file(src, dir + "/" + f.file, fs::copy_options::overwrite_existing);
         packages.insert(f.package);
-        txt << f.family << '\t' << f.file << '\t' << f.index << '\t' << f.languages << '\n';
+        if (f.languages.empty()) {
+            txt << f.family << " = " << f.file << '\n';
+        } else if (f.family == "PrintBold" && f.languages != "*") {
+            // One list for every family; the bold faces suit the game's bold type.
+            const std::string entry = f.file + (f.file.ends_with(".ttc") ? "#" + std::to_string(f.index) : "");
+            if (fallbacks.insert(entry).second && f.index == 0) txt << "fallback = " << entry << '\n';
+        }
     }
     for (const std::string& p : packages) {
         const std::string licence = "/usr/share/doc/" + p + "/copyright";

@@ -263,11 +263,11 @@ void drawWave(cairo_t* cr, double w, double h, const WaveLook& look) {
     fillVertical(cr, look.crest - look.amplitude, h, look.top, look.bottom);
     cairo_new_path(cr);
     // Foam: white scallops riding the crest.
-    for (double x = 0; x < w + look.wavelength / 4; x += look.wavelength / 4) {
+    for (double x = look.wavelength * 0.1; x < w + look.wavelength / 3; x += look.wavelength / 3) {
         const double y = crestY(x);
-        ellipse(cr, x, y + 1.5, look.wavelength / 7, 3.2);
+        ellipse(cr, x, y + 1.2, look.wavelength / 9, 2.4);
     }
-    rgb(cr, 0xffffff, 0.9);
+    rgb(cr, 0xffffff, 0.85);
     cairo_fill(cr);
     cairo_new_path(cr);
     for (int i = 0; i <= steps; ++i) {
@@ -373,26 +373,48 @@ void palmLeaf(cairo_t* cr, P base, double angle, double len, double droop) {
 }
 
 void drawPalmTree(cairo_t* cr) {
-    // Trunk: segmented, leaning left.
-    const P base{356, 318}, top{322, 78};
-    for (int i = 0; i < 13; ++i) {
-        const double t0 = i / 13.0, t1 = (i + 1) / 13.0;
-        auto at = [&](double t) {
-            return P{base.x + (top.x - base.x) * t + std::sin(t * M_PI) * -18, base.y + (top.y - base.y) * t};
-        };
-        const P a = at(t0), b = at(t1);
-        const double w0 = 13 - t0 * 5, w1 = 13 - t1 * 5;
-        poly(cr, {{a.x - w0, a.y}, {a.x + w0, a.y}, {b.x + w1 + 2, b.y + 3}, {b.x - w1 - 2, b.y + 3}});
-        paintShape(cr, (i % 2) ? 0xb5793f : 0xc98b4b, 2.2, 0.2);
+    // Trunk: one tapering, leaning curve with rings.
+    const P base{356, 322}, top{322, 80};
+    auto centre = [&](double t) {
+        return P{base.x + (top.x - base.x) * t - std::sin(t * M_PI) * 18, base.y + (top.y - base.y) * t};
+    };
+    auto half = [](double t) { return 14 - t * 6; };
+    std::vector<P> left, right;
+    for (int i = 0; i <= 24; ++i) {
+        const double t = i / 24.0;
+        const P c = centre(t);
+        left.push_back({c.x - half(t), c.y});
+        right.push_back({c.x + half(t), c.y});
     }
-    // Coconuts and leaves.
-    for (auto [x, y] : {std::pair{314.0, 90.0}, std::pair{330.0, 92.0}, std::pair{322.0, 102.0}}) {
-        ellipse(cr, x, y, 8, 8);
-        paintShape(cr, 0x7a4a24, 2);
+    cairo_new_path(cr);
+    cairo_move_to(cr, left[0].x, left[0].y);
+    for (const P& p : left) cairo_line_to(cr, p.x, p.y);
+    for (auto it = right.rbegin(); it != right.rend(); ++it) cairo_line_to(cr, it->x, it->y);
+    cairo_close_path(cr);
+    cairo_pattern_t* g = cairo_pattern_create_linear(330, 0, 372, 0);
+    cairo_pattern_add_color_stop_rgb(g, 0, 0.86, 0.6, 0.33);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.62, 0.39, 0.19);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    strokeInk(cr, 2.6);
+    for (int i = 1; i < 14; ++i) {
+        const double t = i / 14.0;
+        const P c = centre(t);
+        cairo_new_path(cr);
+        cairo_move_to(cr, c.x - half(t) + 1, c.y - 2);
+        cairo_curve_to(cr, c.x - half(t) / 2, c.y + 3, c.x + half(t) / 2, c.y + 3, c.x + half(t) - 1, c.y - 2);
+        strokeInk(cr, 1.6, 0.6);
     }
+    // Leaves, then coconuts in front of them.
     const double angles[] = {-2.9, -2.4, -1.9, -1.2, -0.6, -0.1, 0.4, 3.4};
     const double lengths[] = {110, 96, 80, 70, 84, 100, 90, 96};
     for (int i = 0; i < 8; ++i) palmLeaf(cr, top, angles[i], lengths[i], 0.45);
+    for (auto [x, y] : {std::pair{314.0, 90.0}, std::pair{330.0, 92.0}, std::pair{322.0, 102.0}}) {
+        ellipse(cr, x, y, 8, 8);
+        paintShape(cr, 0x7a4a24, 2);
+        gloss(cr, x - 2, y - 3, 3, 2, 0.5);
+    }
 }
 
 void drawDock(cairo_t* cr) {

@@ -251,7 +251,7 @@ void drawSails(cairo_t* cr, const ShipLook& look, double height) {
     cairo_new_path(cr);
     cairo_move_to(cr, 282, 52);
     cairo_curve_to(cr, 330, 90, 360, 130, 380, 154);
-    cairo_line_to(cr, 292, 168);
+    cairo_line_to(cr, 292, 150);
     cairo_curve_to(cr, 300, 130, 296, 90, 282, 52);
     cairo_close_path(cr);
     paintShape(cr, look.sail, 2.6, 0.14);
@@ -263,16 +263,16 @@ void drawSails(cairo_t* cr, const ShipLook& look, double height) {
         paintFlat(cr, look.band == 0xffffff ? 0xf4c232 : look.band, 1.4);
     }
     // Mizzen, fore, then the main mast's two sails in front.
-    sail(cr, look, kMasts[0].x, 62, 150, 46, 54, false);
+    sail(cr, look, kMasts[0].x, 62, 132, 46, 54, false);
     yard(cr, kMasts[0].x, 62, 52);
-    sail(cr, look, kMasts[2].x, 68, 156, 50, 60, false);
+    sail(cr, look, kMasts[2].x, 68, 142, 50, 60, false);
     yard(cr, kMasts[2].x, 68, 56);
     sail(cr, look, kMasts[1].x, 22, 76, 44, 54, false);
     yard(cr, kMasts[1].x, 22, 50);
     // Crow's nest.
     roundRect(cr, kMasts[1].x - 16, 80, 32, 12, 3);
     paintShape(cr, 0x9a6236, 2.2);
-    sail(cr, look, kMasts[1].x, 98, 184, 66, 78, true);
+    sail(cr, look, kMasts[1].x, 96, 160, 66, 76, true);
     yard(cr, kMasts[1].x, 98, 74);
 }
 
