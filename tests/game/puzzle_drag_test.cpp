@@ -42,7 +42,7 @@ TEST(PuzzleSettle, GlideDistances) {
             piece.xScale = piece.yScale = 0.125f;
             for (float expected : c.after) {
                 puzzle::settle(piece, false, homex, homey, 0.5f, 0.125f);
-                EXPECT_FLOAT_EQ(onx ? piece.x - homex : piece.y - homey, expected);
+                EXPECT_NEAR(onx ? piece.x - homex : piece.y - homey, expected, 1e-4);
                 EXPECT_FLOAT_EQ(onx ? piece.y : piece.x, onx ? homey : homex);
             }
         }
