@@ -34,16 +34,15 @@ const std::map<int, std::vector<MaskOffset>>& maskOffsets() {
 }
 
 // Small deterministic generator for the look of each edge (tab side and jitter).
-struct Hash {
+struct Hash {  // SplitMix64
     std::uint64_t state;
-    explicit Hash(std::uint64_t seed) : state(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
+    explicit Hash(std::uint64_t seed) : state(seed) {}
     double next() {  // 0..1
-        state ^= state >> 33;
-        state *= 0xff51afd7ed558ccdull;
-        state ^= state >> 33;
-        state *= 0xc4ceb9fe1a85ec53ull;
-        state ^= state >> 33;
-        return static_cast<double>(state >> 11) / 9007199254740992.0;
+        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+        z ^= z >> 31;
+        return static_cast<double>(z >> 11) / 9007199254740992.0;
     }
     double range(double lo, double hi) { return lo + (hi - lo) * next(); }
 };

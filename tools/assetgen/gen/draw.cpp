@@ -158,13 +158,12 @@ void eyeSmile(cairo_t* cr, double cx, double cy) {
     strokeInk(cr, 2.2);
 }
 
-double Rng::next() {
-    s_ ^= s_ >> 33;
-    s_ *= 0xff51afd7ed558ccdull;
-    s_ ^= s_ >> 33;
-    s_ *= 0xc4ceb9fe1a85ec53ull;
-    s_ ^= s_ >> 33;
-    return static_cast<double>(s_ >> 11) / 9007199254740992.0;
+double Rng::next() {  // SplitMix64
+    std::uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    z ^= z >> 31;
+    return static_cast<double>(z >> 11) / 9007199254740992.0;
 }
 
 }  // namespace gen

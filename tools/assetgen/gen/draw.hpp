@@ -44,7 +44,7 @@ void eyeSmile(cairo_t* cr, double cx, double cy);
 // Deterministic pseudo-random numbers for scatter (clouds, sand, stars).
 class Rng {
 public:
-    explicit Rng(std::uint64_t seed) : s_(seed * 0x9E3779B97F4A7C15ull + 1) {}
+    explicit Rng(std::uint64_t seed) : s_(seed) {}
     double next();  // 0..1
     double range(double lo, double hi) { return lo + (hi - lo) * next(); }
 

@@ -226,9 +226,9 @@ void drawSplash(cairo_t* cr) {
     cairo_close_path(cr);
     paintShape(cr, 0x74c76d, 3);
     const TextStyle title{0xffffff, 0x2a62b8, 9, 4};
-    drawText(cr, kPrint, "en", "Tamsel Brevick", 64, 106.5 + 275, 20 + 178, Align::Centre, title);
+    drawText(cr, kPrint, "en", "Tamsel Brevick", 62, 106.5 + 292, 20 + 186, Align::Centre, title);
     const TextStyle small{0x2a62b8, 0xffffff, 6, 0};
-    drawText(cr, kRound, "en", "games for little explorers", 26, 106.5 + 275, 20 + 222, Align::Centre, small);
+    drawText(cr, kRound, "en", "games for little explorers", 26, 106.5 + 292, 20 + 228, Align::Centre, small);
 }
 
 void drawSplashEyes(cairo_t* cr, bool open) {
@@ -306,7 +306,7 @@ void drawTitleText(cairo_t* cr) {
         cairo_restore(cr);
         x += w;
     }
-    drawText(cr, kRound, "en", "Pirate Puzzles", 22, 219.5, 86, Align::Centre, {0xffffff, 0x2a62b8, 6, 0});
+    drawText(cr, kRound, "en", "Pirate Puzzles", 24, 219.5, 87, Align::Centre, {0xffffff, 0x2a62b8, 3.6, 0});
 }
 
 void drawParentsCircle(cairo_t* cr) {

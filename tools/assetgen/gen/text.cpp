@@ -19,7 +19,8 @@ namespace gen {
 namespace {
 
 struct Face {
-    FT_Face ft = nullptr;
+    FT_Face ft = nullptr;         // shaping and coverage, kept at the nominal size
+    FT_Face drawing = nullptr;    // cairo's own, which it resizes as it draws
     cairo_font_face_t* cairo = nullptr;
     hb_font_t* hb = nullptr;
 };
@@ -40,7 +41,8 @@ struct Fonts {
         if (FT_New_Face(library, path.c_str(), index, &f.ft)) throw std::runtime_error("cannot open font " + path);
         FT_Set_Char_Size(f.ft, 0, static_cast<FT_F26Dot6>(kNominal * 64), 72, 72);
         f.hb = hb_ft_font_create_referenced(f.ft);
-        f.cairo = cairo_ft_font_face_create_for_ft_face(f.ft, FT_LOAD_NO_HINTING);
+        if (FT_New_Face(library, path.c_str(), index, &f.drawing)) throw std::runtime_error("cannot open font " + path);
+        f.cairo = cairo_ft_font_face_create_for_ft_face(f.drawing, FT_LOAD_NO_HINTING);
         return faces.emplace(key, f).first->second;
     }
 
@@ -51,7 +53,10 @@ struct Fonts {
             cairo_font_face_destroy(f.cairo);
         }
         cairo_debug_reset_static_data();
-        for (auto& [key, f] : faces) FT_Done_Face(f.ft);
+        for (auto& [key, f] : faces) {
+            FT_Done_Face(f.ft);
+            FT_Done_Face(f.drawing);
+        }
         faces.clear();
         if (library) FT_Done_FreeType(library);
         library = nullptr;
@@ -143,6 +148,12 @@ void drawText(cairo_t* cr, std::string_view family, std::string_view language, s
     cairo_save(cr);
     cairo_set_font_face(cr, f.cairo);
     cairo_set_font_size(cr, size);
+    // The same outlines at every density and in every order of drawing.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     if (style.shadow > 0) {
         cairo_save(cr);
