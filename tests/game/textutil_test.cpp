@@ -1,6 +1,8 @@
 // Where the lines of a centred multi-line text stand.
 #include "text/textutil.hpp"
 
+#include "support/engine_fixture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -46,6 +48,58 @@ TEST(CenteredLines, LinePositions) {
 
 TEST(CenteredLines, NoLinesPlaceNothing) {
     EXPECT_TRUE(text::layoutCenteredLines({}, 12).empty());
+}
+
+TEST(CenteredText, BuildsOneTextPerLineInOrder) {
+    enginetest::HeadlessEngine host;
+    const std::vector<std::string> lines = {"Puzzle", "Settings", "Three"};
+    for (bool embossed : {false, true}) {
+        eng::Group* group = text::newCenteredMultilineText(host.engine(), lines,
+                                                           "CoolveticaRg-Regular", 12, {}, embossed);
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->parent(), host->stage());
+        ASSERT_EQ(group->numChildren(), lines.size());
+        const float ys[] = {-15, -3, 9};
+        for (size_t i = 0; i < lines.size(); ++i) {
+            auto* t = dynamic_cast<eng::Text*>(group->child(i));
+            ASSERT_NE(t, nullptr);
+            EXPECT_EQ(t->text(), lines[i]);
+            EXPECT_EQ(t->style().font, "CoolveticaRg-Regular");
+            EXPECT_FLOAT_EQ(t->style().size, 12);
+            EXPECT_EQ(t->style().embossed, embossed);
+            EXPECT_FLOAT_EQ(t->anchorX, 0.5f);  // centred on x 0
+            EXPECT_FLOAT_EQ(t->x, 0);
+            EXPECT_FLOAT_EQ(t->y, ys[i]);
+        }
+        group->removeSelf();
+    }
+}
+
+TEST(CenteredText, SpacingWidensThePitch) {
+    enginetest::HeadlessEngine host;
+    eng::Group* group =
+        text::newCenteredMultilineText(host.engine(), {"a", "b"}, "PrintBold", 20, 4.0f);
+    ASSERT_EQ(group->numChildren(), 2u);
+    EXPECT_FLOAT_EQ(group->child(0)->y, -14);
+    EXPECT_FLOAT_EQ(group->child(1)->y, 0);
+}
+
+TEST(CenteredText, LoopGroupVisitsMembersFrontToBackInOrder) {
+    enginetest::HeadlessEngine host;
+    eng::Group* group =
+        text::newCenteredMultilineText(host.engine(), {"one", "two", "three"}, "PrintBold", 10);
+    std::vector<std::string> seen;
+    text::loopGroup(*group, [&](eng::Node& n) {
+        seen.push_back(static_cast<eng::Text&>(n).text());
+        n.alpha = 0.25f;
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"one", "two", "three"}));
+    for (size_t i = 0; i < group->numChildren(); ++i) EXPECT_FLOAT_EQ(group->child(i)->alpha, 0.25f);
+    // An empty group calls nothing.
+    eng::Group* empty = host->newGroup();
+    int calls = 0;
+    text::loopGroup(*empty, [&](eng::Node&) { ++calls; });
+    EXPECT_EQ(calls, 0);
 }
 
 }  // namespace
