@@ -107,6 +107,7 @@ public:
     float contentScale() const { return 1.0f / scale_; }
     // Stage content units to device pixels: uniform scale, stage centred.
     Affine stageToDevice() const { return {scale_, 0, 0, scale_, offsetX_, offsetY_}; }
+    // Window coordinates (as input events give them) to stage content units.
     Point windowToStage(float px, float py) const;
 
     // Headless: a new off-screen surface of that size. Window: the window takes
@@ -138,6 +139,7 @@ private:
     std::shared_ptr<SDL_Renderer> renderer_;
     int width_ = 0, height_ = 0;
     float scale_ = 1, offsetX_ = 0, offsetY_ = 0;
+    float pointScale_ = 1;  // window: output pixels per window point
     bool hasFrame_ = false;
     bool videoInit_ = false;
     std::vector<Sprite*> sprites_;

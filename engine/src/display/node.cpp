@@ -176,7 +176,11 @@ Group::~Group() {
     }
 }
 
-bool Group::contains(const Node* n) const { return n && n->parent_ == this; }
+bool Group::contains(const Node* n) const {
+    // By address only: n may be a pointer to an object that is gone.
+    return n && std::any_of(children_.begin(), children_.end(),
+                            [n](const std::unique_ptr<Node>& c) { return c.get() == n; });
+}
 
 void Group::adopt(std::unique_ptr<Node> child) {
     if (!child) return;

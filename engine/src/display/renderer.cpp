@@ -170,6 +170,9 @@ void Renderer::updateLetterbox() {
 }
 
 Point Renderer::windowToStage(float px, float py) const {
+    // Window events come in window points, which a high-density window draws with more pixels.
+    px *= pointScale_;
+    py *= pointScale_;
     return {(px - offsetX_) / scale_, (py - offsetY_) / scale_};
 }
 
@@ -189,6 +192,9 @@ void Renderer::windowResized() {
         SDL_GetWindowSize(window_, &w, &h);
     width_ = std::max(1, w);
     height_ = std::max(1, h);
+    int points = 0, unused = 0;
+    SDL_GetWindowSize(window_, &points, &unused);
+    pointScale_ = points > 0 ? static_cast<float>(width_) / points : 1.0f;
     updateLetterbox();
 }
 
