@@ -222,6 +222,20 @@ TEST_F(SceneTest, ChangeAskedFromAHandlerOrAListenerIsBuiltAfterItReturns) {
     }
 }
 
+// A scene that removes its own group (in a teardown, or even while it fades
+// in) must not leave the manager holding a freed group.
+TEST_F(SceneTest, SceneThatDestroysItsOwnGroupIsStillChangedCleanly) {
+    scenes().gotoScene("title");
+    engine().advance(500);
+    group("title")->removeSelf();  // during its own crossfade
+    engine().advance(500);
+    EXPECT_FALSE(scenes().isChanging());
+    ASSERT_TRUE(scenes().gotoScene("puzzle1"));
+    engine().advance(1000);
+    EXPECT_EQ(counts["title"].destroyed, 1);
+    EXPECT_EQ(group("puzzle1")->alpha, 1);
+}
+
 TEST_F(SceneTest, UnknownSceneIsRefusedAndChangesNothing) {
     scenes().gotoScene("title");
     engine().advance(1000);

@@ -50,10 +50,14 @@ private:
         std::string name;
         std::unique_ptr<Scene> scene;
         Group* group = nullptr;
+        std::weak_ptr<const int> groupAlive;  // a scene may have destroyed its own group
         ScopeId scope = 0;
+        Group* liveGroup() const { return groupAlive.expired() ? nullptr : group; }
     };
+    Group* liveView();
     Engine& engine_;
     Group* view_ = nullptr;
+    std::weak_ptr<const int> viewAlive_;
     std::map<std::string, Factory> factories_;
     Active current_, leaving_;
     std::string pendingName_;

@@ -18,6 +18,14 @@ std::string keyNameOf(SDL_Keycode code) {
     return name;
 }
 
+// A finger's place is a fraction of the window; windowToStage takes window points.
+Point fingerToStage(Engine& engine, Uint32 windowID, float fx, float fy) {
+    SDL_Window* window = SDL_GetWindowFromID(windowID);
+    int w = engine.config().windowWidth, h = engine.config().windowHeight;
+    if (window) SDL_GetWindowSize(window, &w, &h);
+    return engine.windowToStage(fx * w, fy * h);
+}
+
 }  // namespace
 
 void pumpEvents(Engine& engine) {
@@ -59,10 +67,7 @@ void pumpEvents(Engine& engine) {
                 } else if (static_cast<std::int64_t>(ev.tfinger.fingerId) != finger) {
                     break;
                 }
-                SDL_Window* window = SDL_GetWindowFromID(ev.tfinger.windowID);
-                int w = 0, h = 0;
-                if (window) SDL_GetWindowSize(window, &w, &h);
-                Point p = engine.windowToStage(ev.tfinger.x * w, ev.tfinger.y * h);
+                Point p = fingerToStage(engine, ev.tfinger.windowID, ev.tfinger.x, ev.tfinger.y);
                 TouchPhase phase = ev.type == SDL_FINGERDOWN   ? TouchPhase::Began
                                    : ev.type == SDL_FINGERUP ? TouchPhase::Ended
                                                              : TouchPhase::Moved;

@@ -28,9 +28,15 @@ std::vector<Node*> looseOnStage(Engine& engine, Group* view) {
 
 }  // namespace
 
-SceneManager::SceneManager(Engine& engine) : engine_(engine) {
-    view_ = engine.newGroup(engine.stage());
+SceneManager::SceneManager(Engine& engine) : engine_(engine) { liveView(); }
+
+Group* SceneManager::liveView() {
+    if (view_ && !viewAlive_.expired()) return view_;
+    if (view_) engine_.warn("the scene manager's root view was destroyed; making a new one");
+    view_ = engine_.newGroup(engine_.stage());
     view_->name = "view";
+    viewAlive_ = view_->lifeToken();
+    return view_;
 }
 
 SceneManager::~SceneManager() {
@@ -75,10 +81,11 @@ void SceneManager::applyPending() {
     auto& rt = engine_.impl().rt;
     ++rt.callbackDepth;  // requests made while building are dropped, not nested
 
+    Group* view = liveView();
     // What was left directly on the stage goes with the old scene.
-    if (current_.group)
-        for (Node* n : looseOnStage(engine_, view_)) current_.group->insert(n);
-    std::vector<Node*> before = looseOnStage(engine_, view_);
+    if (Group* old = current_.liveGroup())
+        for (Node* n : looseOnStage(engine_, view)) old->insert(n);
+    std::vector<Node*> before = looseOnStage(engine_, view);
     std::set<Node*> already(before.begin(), before.end());
 
     leaving_ = std::move(current_);
@@ -91,15 +98,17 @@ void SceneManager::applyPending() {
         current_.scene = factory();
         if (current_.scene) group = current_.scene->create();
     });
+    view = liveView();  // create() may have done anything
     if (!group) {
         engine_.warn("scene \"" + current_.name + "\" built no group");
-        group = engine_.newGroup(view_);
+        group = engine_.newGroup(view);
     }
-    group->name = group->name.empty() ? current_.name : group->name;
-    view_->insert(group);
+    if (group->name.empty()) group->name = current_.name;
+    view->insert(group);
     current_.group = group;
+    current_.groupAlive = group->lifeToken();
     // And what the new scene left on the stage goes with it.
-    for (Node* n : looseOnStage(engine_, view_))
+    for (Node* n : looseOnStage(engine_, view))
         if (!already.count(n)) group->insert(n);
 
     fadeStart_ = engine_.now();
@@ -117,16 +126,16 @@ void SceneManager::update() {
         return;
     }
     const float k = static_cast<float>(elapsed / fadeTime_);
-    if (leaving_.group) leaving_.group->alpha = 1 - k;
-    if (current_.group) current_.group->alpha = k;
+    if (Group* g = leaving_.liveGroup()) g->alpha = 1 - k;
+    if (Group* g = current_.liveGroup()) g->alpha = k;
 }
 
 void SceneManager::finishChange() {
-    if (current_.group) current_.group->alpha = 1;
+    if (Group* g = current_.liveGroup()) g->alpha = 1;
     Active old = std::move(leaving_);
     leaving_ = Active{};
     changing_ = false;
-    if (old.group) old.group->removeSelf();
+    if (Group* g = old.liveGroup()) g->removeSelf();
     if (old.scope != kAppScope) engine_.dropScope(old.scope);
     old.scene.reset();
 }
