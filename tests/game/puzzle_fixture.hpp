@@ -57,6 +57,7 @@ public:
     }
 
     eng::Engine& engine() { return game_.engine(); }
+    testsupport::TestGame& testgame() { return game_; }
     puzzle::PuzzleScene& scene() { return *scene_; }
     puzzle::PuzzleState& state() { return scene_->state(); }
     eng::Node* piece(int k) { return state().pieces[k]; }

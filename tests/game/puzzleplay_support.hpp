@@ -1,0 +1,86 @@
+#pragma once
+// Helpers for the tests of the live scene and of leaving: scripted random
+// draws by range, solving the puzzle piece by piece, and reading the scene
+// group's order by object name.
+#include "puzzle_fixture.hpp"
+
+#include <deque>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace puzzletest {
+
+// Draws answered from one queue per range (lo, hi); an empty queue answers lo,
+// which makes no star (lo 1 of 1..10) and hits no idle roll (1 of 1..40).
+struct ScriptedDraws {
+    std::map<std::pair<int, int>, std::deque<int>> queues;
+    std::vector<std::pair<int, int>> asked;
+    void push(int lo, int hi, std::initializer_list<int> values) {
+        for (int v : values) queues[{lo, hi}].push_back(v);
+    }
+    int operator()(int lo, int hi) {
+        asked.emplace_back(lo, hi);
+        auto& q = queues[{lo, hi}];
+        if (q.empty()) return lo;
+        int v = q.front();
+        q.pop_front();
+        return v;
+    }
+};
+
+// Installs `draws` as the scene's random source (the object must outlive the scene).
+inline void script(PuzzleGame& g, ScriptedDraws& draws) {
+    g.scene().scripteddraws = [&draws](int lo, int hi) { return draws(lo, hi); };
+}
+
+// Carries every unplaced piece but the last `leave` onto its place.
+inline void solve(PuzzleGame& g, int leave = 0) {
+    for (;;) {
+        std::vector<int> tray = g.traypieces();
+        if (static_cast<int>(tray.size()) <= leave) return;
+        const int k = tray.front();
+        g.drag(k, g.state().targetx[k], g.state().targety[k]);
+        g.frames(1);
+    }
+}
+
+// Takes the last tray piece and carries it onto its place, stopping before the release.
+inline int carrylast(PuzzleGame& g) {
+    std::vector<int> tray = g.traypieces();
+    EXPECT_EQ(tray.size(), 1u);
+    const int k = tray.front();
+    eng::Node* p = g.piece(k);
+    g.began(p->x, p->y);
+    g.frames(1);
+    g.moved(g.state().targetx[k], g.state().targety[k]);
+    g.frames(1);
+    return k;
+}
+
+// Names of the scene group's objects, back to front.
+inline std::vector<std::string> order(PuzzleGame& g) {
+    std::vector<std::string> out;
+    eng::Group* group = g.state().scenegroup;
+    for (size_t i = 0; i < group->numChildren(); ++i) out.push_back(group->child(i)->name);
+    return out;
+}
+
+inline std::vector<std::string> tail(const std::vector<std::string>& all, size_t count) {
+    return {all.end() - static_cast<long>(std::min(count, all.size())), all.end()};
+}
+
+inline std::vector<std::string> calls(eng::Engine& engine) {
+    std::vector<std::string> out;
+    for (const eng::AudioCall& c : engine.audio().calls()) {
+        std::string line = c.what;
+        if (!c.file.empty()) line += " " + c.file;
+        if (c.what == "play") line += " ch=" + std::to_string(c.channel) + " loops=" + std::to_string(c.loops);
+        if (c.what == "volume") line += " ch=" + std::to_string(c.channel) + " " + std::to_string(c.value).substr(0, 3);
+        out.push_back(line);
+    }
+    return out;
+}
+
+}  // namespace puzzletest
