@@ -262,6 +262,8 @@ int blinksPlayed(eng::Engine& engine) {
     return n;
 }
 
+// The clock moves in frames of 33.3 ms, so each moment stands a frame clear of
+// the events around it.
 struct SplashMoment {
     double at;          // ms since launch
     float faceAlpha;    // the open eyes and the mouth
@@ -271,11 +273,11 @@ struct SplashMoment {
 
 TEST(StartupSplash, FollowsItsTimelineOnTheVirtualClock) {
     const SplashMoment moments[] = {
-        {0, 0, true, 0},       {480, 0, true, 0},      {1250, 0.5f, true, 0},
-        {2050, 1, true, 0},    {2690, 1, true, 0},     {2720, 1, false, 1},
-        {2790, 1, false, 1},   {2820, 1, true, 1},     {3090, 1, true, 1},
-        {3120, 1, false, 2},   {3240, 1, false, 2},    {3270, 1, true, 2},
-        {4480, 1, true, 2},
+        {0, 0, true, 0},       {460, 0, true, 0},      {1250, 0.5f, true, 0},
+        {2050, 1, true, 0},    {2660, 1, true, 0},     {2720, 1, false, 1},
+        {2760, 1, false, 1},   {2820, 1, true, 1},     {3060, 1, true, 1},
+        {3120, 1, false, 2},   {3210, 1, false, 2},    {3270, 1, true, 2},
+        {4460, 1, true, 2},
     };
     TestGame t;
     t.launch();

@@ -3,6 +3,7 @@
 #include "app/particletime.hpp"
 #include "support/game_fixture.hpp"
 
+#include <eng/audio.hpp>
 #include <eng/particles.hpp>
 
 #include <map>
@@ -44,6 +45,8 @@ public:
         log.push_back("scale " + e);
     }
     void setEmitterSound(const std::string&, const std::string&) override {}
+    void setEmitterSound(const std::string&, eng::SoundRef, eng::PlayOptions) override {}
+    void seed(std::uint32_t) override {}
     eng::Node* emitterNode(const std::string&) const override { return nullptr; }
     void start(const std::string& e, bool) override {
         emitters[e].started = true;
