@@ -207,3 +207,16 @@ TEST(DisplayTree, DumpListsTheTreeInDrawingOrder) {
     EXPECT_LT(scene, back);
     EXPECT_LT(back, frontAt);
 }
+
+TEST(DisplayTree, StronglyShrunkPicturesShowTheirAverageColour) {
+    DisplayHost host;
+    eng::Engine& e = host.engine();
+    // Fine black and white stripes drawn 8 times smaller come out grey, not in stripes.
+    writePng(host.assets() / "stripes.png", 128, 128, [](int x, int) { return x % 2 ? kWhite : kBlack; });
+    eng::Image* img = e.newImage(nullptr, "stripes.png", 16, 16);
+    img->x = img->y = 100;
+    for (int x = 93; x < 107; ++x) EXPECT_TRUE(near(host.pixel(x, 100), {128, 128, 128}, 8)) << x;
+    // At full size the stripes stay.
+    img->xScale = img->yScale = 8;
+    EXPECT_FALSE(near(host.pixel(100, 100), host.pixelOfLastFrame(101, 100), 100));
+}

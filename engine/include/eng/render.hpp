@@ -42,10 +42,14 @@ public:
     // A stand-in for a file that could not be loaded: transparent, never drawn.
     bool isPlaceholder() const { return placeholder_; }
     SDL_Surface* pixels() const { return pixels_; }
+    // The pixels halved `level` times (0: the pixels themselves), made when first
+    // asked for, so strongly shrunk drawings sample an averaged picture.
+    const SDL_Surface* reduced(int level);
 
 private:
     friend class RenderContext;
     SDL_Surface* pixels_;
+    std::vector<SDL_Surface*> reduced_;  // levels 1, 2, ...; nullptr until made
     int width_ = 0, height_ = 0;
     std::string path_;
     bool placeholder_ = false;

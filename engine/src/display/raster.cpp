@@ -103,12 +103,28 @@ inline std::uint32_t unit(float v) { return static_cast<std::uint32_t>(std::clam
 
 }  // namespace
 
-void drawTexture(SDL_Surface* dst, const SDL_Surface* src, float sx, float sy, float sw, float sh, float x,
+void drawTexture(SDL_Surface* dst, Texture& texture, float sx, float sy, float sw, float sh, float x,
                  float y, float w, float h, const Affine& toDevice, Color modulate, BlendMode mode) {
-    if (!dst || !src || w == 0 || h == 0 || sw <= 0 || sh <= 0) return;
-    // Texture pixel space -> local -> device, and back.
+    if (!dst || !texture.pixels() || w == 0 || h == 0 || sw <= 0 || sh <= 0) return;
     const float kx = w / sw, ky = h / sh;
-    const Affine texToLocal{kx, 0, 0, ky, x - sx * kx, y - sy * ky};
+    // Texture pixels per device pixel (by area); each halving of the picture halves it.
+    const Affine full = toDevice * Affine{kx, 0, 0, ky, 0, 0};
+    const float shrink = 1.0f / std::sqrt(std::fabs(full.a * full.d - full.b * full.c));
+    int level = 0;
+    for (float f = shrink; f >= 2.0f * 0.75f && level < 8; f /= 2) ++level;
+    const SDL_Surface* src = texture.reduced(level);
+    if (!src) return;
+    if (level > 0) {
+        // The same rectangle in the halved picture's pixels.
+        const float rx = static_cast<float>(src->w) / texture.width(), ry = static_cast<float>(src->h) / texture.height();
+        sx *= rx;
+        sw *= rx;
+        sy *= ry;
+        sh *= ry;
+    }
+    // Texture pixel space -> local -> device, and back.
+    const float tx = w / sw, ty = h / sh;
+    const Affine texToLocal{tx, 0, 0, ty, x - sx * tx, y - sy * ty};
     const Affine texToDevice = toDevice * texToLocal;
     const Affine deviceToTex = texToDevice.inverse();
     if (deviceToTex.a == 0 && deviceToTex.b == 0 && deviceToTex.c == 0 && deviceToTex.d == 0) return;

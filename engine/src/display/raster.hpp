@@ -6,10 +6,11 @@
 
 namespace eng::raster {
 
-// The rectangle (sx, sy, sw, sh) of src's pixels (RGBA32) onto the local box
-// (x, y, w, h) placed by toDevice, nearest pixel, colours and alpha multiplied by
-// modulate. Never reads outside the rectangle nor writes outside dst.
-void drawTexture(SDL_Surface* dst, const SDL_Surface* src, float sx, float sy, float sw, float sh, float x,
+// The rectangle (sx, sy, sw, sh) of the texture's pixels onto the local box
+// (x, y, w, h) placed by toDevice, nearest pixel (of a halved copy where the
+// drawing shrinks the picture more than 1.5 times), colours and alpha multiplied
+// by modulate. Never reads outside the rectangle nor writes outside dst.
+void drawTexture(SDL_Surface* dst, Texture& texture, float sx, float sy, float sw, float sh, float x,
                  float y, float w, float h, const Affine& toDevice, Color modulate, BlendMode blend);
 
 void fillRect(SDL_Surface* dst, float x, float y, float w, float h, const Affine& toDevice, Color color,

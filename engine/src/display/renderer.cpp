@@ -56,7 +56,46 @@ Texture::Texture(SDL_Surface* pixels, std::string path, bool placeholder)
 Texture::~Texture() {
     // A renderer that is gone took its textures with it.
     if (uploaded_ && !uploadedTo_.expired()) SDL_DestroyTexture(uploaded_);
+    for (SDL_Surface* s : reduced_)
+        if (s) SDL_FreeSurface(s);
     if (pixels_) SDL_FreeSurface(pixels_);
+}
+
+const SDL_Surface* Texture::reduced(int level) {
+    if (level <= 0 || !pixels_) return pixels_;
+    if (reduced_.size() < static_cast<size_t>(level)) reduced_.resize(static_cast<size_t>(level), nullptr);
+    if (SDL_Surface* done = reduced_[static_cast<size_t>(level - 1)]) return done;
+    const SDL_Surface* from = reduced(level - 1);
+    if (!from) return nullptr;
+    // Each pixel averages a 2 x 2 block, weighting colours by their alpha (an odd
+    // last row or column averages what there is).
+    const int w = std::max(1, from->w / 2), h = std::max(1, from->h / 2);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!to) return from;
+    for (int y = 0; y < h; ++y) {
+        auto* out = static_cast<Uint8*>(to->pixels) + static_cast<size_t>(y) * to->pitch;
+        for (int x = 0; x < w; ++x, out += 4) {
+            unsigned r = 0, g = 0, b = 0, a = 0, n = 0;
+            for (int dy = 0; dy < 2; ++dy) {
+                int sy = std::min(from->h - 1, 2 * y + dy);
+                const auto* row = static_cast<const Uint8*>(from->pixels) + static_cast<size_t>(sy) * from->pitch;
+                for (int dx = 0; dx < 2; ++dx) {
+                    const Uint8* p = row + static_cast<size_t>(std::min(from->w - 1, 2 * x + dx)) * 4;
+                    r += p[0] * p[3];
+                    g += p[1] * p[3];
+                    b += p[2] * p[3];
+                    a += p[3];
+                    ++n;
+                }
+            }
+            out[0] = static_cast<Uint8>(a ? r / a : 0);
+            out[1] = static_cast<Uint8>(a ? g / a : 0);
+            out[2] = static_cast<Uint8>(a ? b / a : 0);
+            out[3] = static_cast<Uint8>((a + n / 2) / n);
+        }
+    }
+    reduced_[static_cast<size_t>(level - 1)] = to;
+    return to;
 }
 
 // ---- RenderContext ----
@@ -82,7 +121,7 @@ void RenderContext::drawTexture(Texture& texture, float sx, float sy, float sw, 
                                 BlendMode blend) {
     if (texture.isPlaceholder() || sw <= 0 || sh <= 0 || modulate.a <= 0) return;
     if (frame_) {
-        raster::drawTexture(frame_, texture.pixels(), sx, sy, sw, sh, x, y, w, h, toDevice, modulate, blend);
+        raster::drawTexture(frame_, texture, sx, sy, sw, sh, x, y, w, h, toDevice, modulate, blend);
         return;
     }
     SDL_Texture* t = upload(texture);

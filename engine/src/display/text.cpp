@@ -246,6 +246,11 @@ void Text::setColor(Color c) {
     render();
 }
 
+void Text::setSize(float size) {
+    style_.size = size;
+    render();
+}
+
 void Text::render() {
     const float ppu = engine_->renderer().pixelsPerUnit();
     renderedScale_ = ppu;
