@@ -220,7 +220,10 @@ void Renderer::resize(int width, int height) {
         if (width != width_ || height != height_) createHeadless(width, height);
         return;
     }
-    SDL_SetWindowSize(window_, std::max(1, width), std::max(1, height));
+    // The window system's own resizes arrive here with the size it already has.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w != width || h != height) SDL_SetWindowSize(window_, std::max(1, width), std::max(1, height));
     windowResized();
 }
 
