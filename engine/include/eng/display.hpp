@@ -232,6 +232,7 @@ public:
     const std::string& text() const { return text_; }
     const TextStyle& style() const { return style_; }
     void setColor(Color c);
+    void setSize(float size);
     void draw(RenderContext& rc, const Affine& parentTransform, float parentAlpha) override;
     // The lines as set in device pixels (nullptr for no text).
     const TextureRef& rendered() const { return rendered_; }
