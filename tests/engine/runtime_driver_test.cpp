@@ -3,6 +3,7 @@
 
 #include <eng/driver.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -70,6 +71,20 @@ TEST_F(DriverTest, DumpWritesTheTreeIntoTheOutputFolder) {
     text << in.rdbuf();
     EXPECT_EQ(text.str(), engine().dumpTree());
     EXPECT_NE(text.str().find("marker"), std::string::npos);
+}
+
+TEST_F(DriverTest, ScreenshotWritesAPng) {
+    eng::Rect* r = host.rect(nullptr, 100, 60, 280, 200);
+    r->fill = eng::Color{0.9f, 0.3f, 0.1f, 1};
+    auto res = run("wait 1 ticks\nscreenshot shots/frame.png\n");
+    EXPECT_FALSE(res.ok) << "a missing folder is an error, not a crash";
+    std::filesystem::create_directories(host.folder() / "shots");
+    res = run("screenshot shots/frame.png\n");
+    ASSERT_TRUE(res.ok) << res.error;
+    std::ifstream in(host.folder() / "shots" / "frame.png", std::ios::binary);
+    char sig[8] = {};
+    in.read(sig, 8);
+    EXPECT_EQ(std::string(sig + 1, 3), "PNG");
 }
 
 // A bad line stops the script there and says which line and why.
