@@ -295,6 +295,8 @@ std::vector<std::string> validatedefinition(const scenedefinition& d) {
     members(d.driftset, "driftset");
     members(d.riders, "riders");
     if (d.waveset < 1 || d.waveset > 3) problems.push_back("waveset must be 1, 2 or 3");
+    if ((d.sharkstop || d.sharkrise) && !d.showshark) problems.push_back("a shark extra without the shark");
+    if (d.parrotflight && !d.showparrot) problems.push_back("parrotflight without the parrot");
     if (d.placementmode) problems.push_back("placementmode is on");
     if (d.skippuzzle) problems.push_back("skippuzzle is on");
     return problems;
@@ -525,14 +527,15 @@ void decorations::bobhalf(bool down) {
         t.onComplete = std::move(done);
         lasttransition = engine_->animate(o, std::move(t));
     };
-    if (builtkind* w = find(K::waves)) {
-        bool first = true;
-        for (builtpart& p : w->parts) {
-            std::function<void()> done;
-            if (first) done = [this, down] { down ? bobup() : bobdown(); };
-            start(p.object, p.part->bob, std::move(done));
-            first = false;
-        }
+    std::vector<bobimage> waves = bobwaves_;
+    if (builtkind* w = find(K::waves); w && waves.empty())
+        for (builtpart& p : w->parts) waves.push_back({p.object, p.part->bob});
+    bool first = true;
+    for (const bobimage& w : waves) {
+        std::function<void()> done;
+        if (first) done = [this, down] { down ? bobup() : bobdown(); };
+        start(w.image, w.bob, std::move(done));
+        first = false;
     }
     for (K kind : definition_->bobset) {
         builtkind* k = find(kind);

@@ -107,6 +107,24 @@ TEST(CelebrationCompletion, SkipPuzzleCompletesWhenBuilt) {
     EXPECT_TRUE(g.state().livebackdrop->isVisible);
 }
 
+TEST(CelebrationCompletion, ParrotFlightRunsTheLegsAndFliesOff) {
+    puzzle::scenedefinition d = puzzles::puzzle1();
+    d.parrotflight = puzzle::parrotflightextra{};
+    SceneSetup setup;
+    setup.definition = &d;
+    PuzzleGame g(setup);
+    eng::Sprite* legs = sprite(g, decorationkind::parrot, "legs");
+    EXPECT_EQ(legs->sequence().timeMs, 800);
+    EXPECT_EQ(legs->sequence().loopCount, 0);
+    EXPECT_FALSE(legs->isPlaying());
+    solve(g);
+    EXPECT_TRUE(legs->isPlaying());
+    g.engine().advance(36200);
+    for (const puzzle::builtpart& p : g.scene().decor().find(decorationkind::parrot)->parts)
+        EXPECT_NEAR(p.object->x, -400, 0.01) << p.object->name;
+    EXPECT_TRUE(legs->isPlaying()) << "the legs run without end";
+}
+
 TEST(CelebrationCompletion, CheckCompleteWaitsForEveryPiece) {
     PuzzleGame g;
     solve(g, 1);
