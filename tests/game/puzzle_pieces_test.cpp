@@ -4,9 +4,12 @@
 #include "scenes/puzzle/pieces.hpp"
 #include "sheets/piecesheets.hpp"
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <memory>
 #include <set>
 
 namespace {
@@ -203,6 +206,58 @@ TEST(PuzzleTouch, MaskedOutCornerReachesThePieceBelow) {
     game.began(95 + 200, 40);
     EXPECT_TRUE(s.pieceheld[2]);
     game.ended(95 + 200, 40);
+}
+
+// The red, green and blue of one window pixel of a PNG screenshot.
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+Rgb pixelat(const std::string& png, int x, int y) {
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    if (!loaded) throw std::runtime_error("cannot read " + png);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    const auto* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+    Rgb out{p[0], p[1], p[2]};
+    SDL_FreeSurface(rgba);
+    return out;
+}
+
+// The bottom-row frames of the 20- and 24-piece cuts reach 40 units below the
+// picture. Even under a mask that hides nothing, that part of a piece shows
+// what lies below it, not stretched or stray picture pixels.
+TEST(PuzzleBoard, FramePartBelowThePictureIsClear) {
+    for (int n : {20, 24}) {
+        SCOPED_TRACE(n);
+        PuzzleGame game(SceneSetup{.pieces = n, .backhelp = false, .outline = false});
+        puzzle::PuzzleState& s = game.state();
+        const int k = n == 20 ? 16 : 19;  // first of the bottom row: frame (0, 200, 120 x 160)
+        eng::Node* p = s.pieces[k];
+        auto open = std::make_shared<eng::MaskData>();
+        open->width = open->height = 800;
+        open->coverage.assign(800 * 800, 255);
+        p->setMask(open);
+        p->maskX = p->maskY = 0;
+        p->isVisible = true;
+        p->xScale = p->yScale = s.imagescale;
+        p->x = 300;
+        p->y = 100;
+        // The frame's top-left corner on the stage; picture y 320 lies 120 units below it.
+        const float left = p->x - 44, top = p->y - 70;
+        const std::filesystem::path dir = std::filesystem::temp_directory_path();
+        const std::string with = (dir / ("puzzle-clip-with-" + std::to_string(n) + ".png")).string();
+        const std::string without = (dir / ("puzzle-clip-without-" + std::to_string(n) + ".png")).string();
+        ASSERT_TRUE(game.engine().screenshot(with));
+        p->isVisible = false;
+        ASSERT_TRUE(game.engine().screenshot(without));
+        // 960 x 640 window: two pixels per unit.
+        auto px = [](float units) { return static_cast<int>(units * 2); };
+        EXPECT_EQ(pixelat(with, px(left + 60), px(top + 140)), pixelat(without, px(left + 60), px(top + 140)));
+        EXPECT_NE(pixelat(with, px(left + 60), px(top + 60)), pixelat(without, px(left + 60), px(top + 60)));
+        std::filesystem::remove(with);
+        std::filesystem::remove(without);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The tray: the first deal, the refill after a snap and the re-deal, over plain
 // display objects and scripted or seeded draws.
+#include "puzzle_fixture.hpp"
 #include "scenes/puzzle/tray.hpp"
 
 #include <eng/display.hpp>
@@ -235,6 +236,27 @@ TEST_F(TrayTest, TwelveDealtWhileAnyUndealtOverRandomPlay) {
             std::vector<int> candidates = dealtunplaced();
             ASSERT_FALSE(candidates.empty());
             snap(draw, candidates[std::uniform_int_distribution<size_t>(0, candidates.size() - 1)(g)]);
+        }
+    }
+}
+
+// A built scene deals exactly what the generator seeded with the build's clock
+// second gives after two discarded draws: nothing else draws before the deal.
+TEST(PuzzleSceneDeal, DependsOnlyOnCountAndClockSecond) {
+    for (int n : {9, 16, 24}) {
+        for (std::int64_t clock : {1700000000LL, 1700000001LL}) {
+            SCOPED_TRACE(testing::Message() << n << " pieces at " << clock);
+            puzzletest::PuzzleGame game(puzzletest::SceneSetup{.pieces = n, .clock = clock});
+            std::mt19937 g(static_cast<std::uint32_t>(clock));
+            g.discard(2);
+            Tray expected(n);
+            expected.filltray([&g](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(g); });
+            for (int k = 1; k <= n; ++k) {
+                EXPECT_EQ(game.scene().tray().picked(k), expected.picked(k)) << k;
+                EXPECT_EQ(game.piece(k)->x, expected.picked(k) ? expected.homex(k) : 0) << k;
+                EXPECT_EQ(game.piece(k)->y, expected.picked(k) ? expected.homey(k) : 0) << k;
+                EXPECT_EQ(game.piece(k)->isVisible, expected.picked(k)) << k;
+            }
         }
     }
 }
