@@ -130,6 +130,14 @@ public:
     // The bob pair: one half each, wave image 1's completion starting the other.
     void bobdown();
     void bobup();
+    // Images of the scene's own that the bob pair rocks in place of the wave
+    // set (the title's two waves), each with its y change in the downward
+    // half; the first carries the chain.
+    struct bobimage {
+        eng::Image* image = nullptr;
+        float bob = 0;
+    };
+    void setbobwaves(std::vector<bobimage> waves) { bobwaves_ = std::move(waves); }
     eng::AnimId lasttransition = 0;
 
     // One celebration frame's drift of `driftset`.
@@ -153,6 +161,7 @@ private:
     std::vector<builtkind> kinds_;  // in build order
     std::map<std::string, eng::ImageSheetRef> spritesheets_;
     bool bobstarted_ = false;
+    std::vector<bobimage> bobwaves_;
     // Placement mode's drag state per object.
     struct dragstate {
         bool focused = false;
