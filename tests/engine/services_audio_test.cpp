@@ -1,6 +1,7 @@
 // Audio over the real mixer on SDL's dummy driver (which plays in real time):
 // channels, completions on the main thread and in their scope, volumes and fades
 // as the mixer sees them, dispose, and the silent fallback without a device.
+#include "services_test_support.hpp"
 #include "support/engine_fixture.hpp"
 
 #include <eng/audio.hpp>
@@ -10,36 +11,14 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdint>
-#include <fstream>
 #include <thread>
 
 using eng::AudioCompletion;
 using eng::PlayOptions;
 using enginetest::HeadlessEngine;
+using servicestest::writeWav;
 
 namespace {
-
-// A mono 16-bit sine of the given length.
-void writeWav(const std::filesystem::path& path, int ms, int rate = 22050) {
-    const int n = rate * ms / 1000;
-    auto put32 = [](std::ofstream& o, std::uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
-    auto put16 = [](std::ofstream& o, std::uint16_t v) { o.write(reinterpret_cast<const char*>(&v), 2); };
-    std::ofstream o(path, std::ios::binary);
-    o.write("RIFF", 4);
-    put32(o, 36 + n * 2);
-    o.write("WAVEfmt ", 8);
-    put32(o, 16);
-    put16(o, 1);
-    put16(o, 1);
-    put32(o, rate);
-    put32(o, rate * 2);
-    put16(o, 2);
-    put16(o, 16);
-    o.write("data", 4);
-    put32(o, n * 2);
-    for (int i = 0; i < n; ++i) put16(o, static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 0.05))));
-}
 
 // An engine whose asset folder holds a short and a long sound.
 struct AudioHost : HeadlessEngine {

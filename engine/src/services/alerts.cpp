@@ -2,6 +2,7 @@
 // show() returns at once and the scene goes on; the answer comes as its own event
 // through Engine::post, in the scope that showed the alert.
 #include "../services.hpp"
+#include "alerts_impl.hpp"
 
 #include <eng/display.hpp>
 #include <eng/engine.hpp>
@@ -21,6 +22,7 @@ constexpr float kMessageSize = 13;
 constexpr float kButtonSize = 14;
 constexpr float kButtonHeight = 38;
 constexpr float kLineGap = 3;
+constexpr float kButtonMargin = 10;  // room a label leaves in its button
 constexpr Color kDim{0, 0, 0, 0.45f};
 constexpr Color kPanel{0.98f, 0.98f, 0.98f, 1};
 constexpr Color kRule{0.78f, 0.78f, 0.8f, 1};
@@ -44,6 +46,7 @@ struct Alert {
     std::vector<Box> buttons;
     std::vector<std::unique_ptr<Node>> labels;
     int pressed = 0;  // the button a touch went down on, 1-based
+    bool stacked = false;  // buttons one under the other
 };
 
 class EngineAlerts : public Alerts {
@@ -74,6 +77,13 @@ public:
     }
     const std::vector<Shown>& shown() const override { return shown_; }
 
+    Point buttonCentre(int button) const {
+        if (stack_.empty() || button < 1 || button > static_cast<int>(stack_.back()->buttons.size()))
+            return {-1, -1};
+        const Box& b = stack_.back()->buttons[static_cast<size_t>(button - 1)];
+        return {b.x + b.w / 2, b.y + b.h / 2};
+    }
+
     void draw(RenderContext& rc) {
         if (stack_.empty()) return;
         const Affine& stage = rc.stageTransform();
@@ -82,12 +92,12 @@ public:
         Alert& a = *stack_.back();
         const Box& p = a.panel;
         rc.fillRect(p.x, p.y, p.w, p.h, stage, kPanel);
-        const float rowTop = a.buttons.front().y;
-        rc.fillRect(p.x, rowTop, p.w, 1, stage, kRule);
         for (size_t i = 0; i < a.buttons.size(); ++i) {
             const Box& b = a.buttons[i];
-            if (a.pressed == static_cast<int>(i) + 1) rc.fillRect(b.x, b.y + 1, b.w, b.h - 1, stage, kPressed);
-            if (i > 0) rc.fillRect(b.x, b.y, 1, b.h, stage, kRule);
+            if (a.pressed == static_cast<int>(i) + 1) rc.fillRect(b.x, b.y, b.w, b.h, stage, kPressed);
+            // A rule above each button, and between buttons side by side.
+            if (a.stacked || i == 0) rc.fillRect(b.x, b.y, b.w, 1, stage, kRule);
+            if (!a.stacked && i > 0) rc.fillRect(b.x, b.y, 1, b.h, stage, kRule);
         }
         for (auto& label : a.labels) label->draw(rc, stage, 1);
     }
@@ -169,7 +179,6 @@ private:
     void layout(Alert& a) {
         const float cx = kStageWidth / 2;
         float y = 0;  // laid out from 0, moved to the centre below
-        std::vector<std::pair<Text*, float>> placed;
         if (!a.text.title.empty()) {
             y += kPad;
             Text* t = label(a, a.text.title, kTitleSize, kTitleColor, cx, y);
@@ -183,26 +192,41 @@ private:
             }
         }
         y += kPad;
+        // Buttons side by side when every label fits its share of the width,
+        // otherwise one under the other across the whole panel.
+        const size_t n = a.text.buttons.size();
+        const float share = kPanelWidth / static_cast<float>(n);
+        std::vector<Text*> labels;
+        bool fits = true;
+        for (const std::string& b : a.text.buttons) {
+            labels.push_back(label(a, b, kButtonSize, kButtonColor, 0, 0));
+            fits = fits && labels.back()->contentWidth() <= share - kButtonMargin;
+        }
         const float rowTop = y;
-        const float height = y + kButtonHeight;
+        const float height = y + kButtonHeight * static_cast<float>(fits ? 1 : n);
         const float top = std::max(4.0f, (kStageHeight - height) / 2);
         const float left = cx - kPanelWidth / 2;
         for (auto& l : a.labels) l->y += top;
         a.panel = {left, top, kPanelWidth, height};
-        const size_t n = a.text.buttons.size();
-        const float w = kPanelWidth / static_cast<float>(n);
         for (size_t i = 0; i < n; ++i) {
-            Box b{left + w * static_cast<float>(i), top + rowTop, w, kButtonHeight};
+            const float fi = static_cast<float>(i);
+            Box b = fits ? Box{left + share * fi, top + rowTop, share, kButtonHeight}
+                         : Box{left, top + rowTop + kButtonHeight * fi, kPanelWidth, kButtonHeight};
             a.buttons.push_back(b);
-            Text* t = label(a, a.text.buttons[i], kButtonSize, kButtonColor, b.x + w / 2, 0);
-            t->y = b.y + b.h / 2;
+            labels[i]->x = b.x + b.w / 2;
+            labels[i]->y = b.y + b.h / 2;
         }
+        a.stacked = !fits;
     }
 };
 
 }  // namespace
 
 std::unique_ptr<Alerts> makeAlerts(Engine& engine) { return std::make_unique<EngineAlerts>(engine); }
+
+Point alertButtonCentre(const Alerts& alerts, int button) {
+    return static_cast<const EngineAlerts&>(alerts).buttonCentre(button);
+}
 
 void drawAlerts(Alerts& alerts, RenderContext& rc) { static_cast<EngineAlerts&>(alerts).draw(rc); }
 

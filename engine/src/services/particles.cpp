@@ -2,6 +2,7 @@
 // emitter keeps its particles as a linked list through the pool, in the order they
 // were emitted, and its display object draws them in its group's coordinates.
 #include "../services.hpp"
+#include "particles_impl.hpp"
 
 #include <eng/assets.hpp>
 #include <eng/audio.hpp>
@@ -22,6 +23,8 @@ namespace {
 constexpr float kPi = 3.14159265358979323846f;
 constexpr double kFrameUnitMs = 1000.0 / 30.0;  // weight and velocityChange are per such frame
 constexpr double kLongestStepMs = 250;          // a stalled host does not fling particles away
+constexpr double kTimeEpsilon = 1e-6;           // a time that lands on a boundary has reached it
+constexpr int kMaxLoopRounds = 64;              // loops started over within one update
 constexpr float kMarkerSize = 8;
 constexpr Color kMarkerColor{1, 0.2f, 0.2f, 0.8f};
 
@@ -74,7 +77,7 @@ struct Emitter {
     bool visible = false, loop = false;
     std::vector<Attachment> attachments;
     bool running = false, once = false;
-    double time = 0;  // ms since the start
+    double started = 0;  // engine time of the start (or of the loop's last new start)
     int head = -1, tail = -1;
     int count = 0;
     SoundRef sound;
@@ -170,7 +173,7 @@ public:
         if (!e) return;
         e->running = true;
         e->once = once;
-        e->time = 0;
+        e->started = engine_.now();
         for (auto& a : e->attachments) a.emitted = 0;
         if (e->sound) engine_.audio().play(e->sound, e->soundOptions);
         emit(*e);
@@ -187,9 +190,7 @@ public:
         if (dt <= 0) return;
         for (auto& [name, e] : emitters_) {
             advanceParticles(*e, dt);
-            if (!e->running) continue;
-            e->time += dt;
-            emit(*e);
+            if (e->running) emit(*e);
         }
     }
 
@@ -201,6 +202,17 @@ public:
     }
 
     int liveParticles() const override { return live_; }
+
+    std::vector<ParticleView> view(const std::string& name) const {
+        std::vector<ParticleView> out;
+        auto it = emitters_.find(name);
+        if (it == emitters_.end()) return out;
+        for (int i = it->second->head; i >= 0; i = pool_[i].next) {
+            const Particle& p = pool_[i];
+            out.push_back({p.x, p.y, p.alpha, p.scale * p.k, p.rotation, {p.r / 255, p.g / 255, p.b / 255, 1}, p.age});
+        }
+        return out;
+    }
     void seed(std::uint32_t value) override { rng_.seed(value); }
 
     // The emitter's node is being destroyed with its group.
@@ -300,27 +312,31 @@ private:
         --live_;
     }
 
-    // Emits what each attachment owes at the emitter's current time.
+    // Emits what each attachment owes at the emitter's current time. A loop starts
+    // the emission over once every attachment's window has passed.
     void emit(Emitter& e) {
-        bool pending = false;
-        for (auto& a : e.attachments) {
-            int total = e.once ? static_cast<int>(std::lround(a.rate))
-                               : std::max(1, static_cast<int>(std::lround(a.rate * a.duration / 1000.0)));
-            int owed = 0;
-            if (e.time >= a.delay) {
-                owed = e.once ? total
-                              : std::min(total, static_cast<int>(std::floor(a.rate * (e.time - a.delay) / 1000.0)) + 1);
+        for (int rounds = 0; rounds < kMaxLoopRounds; ++rounds) {
+            const double t = engine_.now() - e.started + kTimeEpsilon;
+            double cycle = 0;
+            for (auto& a : e.attachments) {
+                int total = 0, owed = 0;
+                if (a.rate > 0) {
+                    total = e.once ? static_cast<int>(std::lround(a.rate))
+                                   : std::max(1, static_cast<int>(std::lround(a.rate * a.duration / 1000.0)));
+                    if (t >= a.delay)
+                        owed = e.once ? total
+                                      : std::min(total, static_cast<int>(std::floor(a.rate * (t - a.delay) / 1000.0)) + 1);
+                }
+                for (; a.emitted < owed; ++a.emitted) spawn(e, a);
+                cycle = std::max(cycle, a.delay + (e.once ? 0 : a.duration));
             }
-            if (a.rate <= 0) owed = total = 0;
-            for (; a.emitted < owed; ++a.emitted) spawn(e, a);
-            if (a.emitted < total) pending = true;
-        }
-        if (pending) return;
-        if (e.loop && !e.once && !e.attachments.empty()) {
-            e.time = 0;
+            if (t < cycle) return;
+            if (!e.loop || e.once || cycle <= 0) {
+                e.running = false;
+                return;
+            }
+            e.started += cycle;
             for (auto& a : e.attachments) a.emitted = 0;
-        } else {
-            e.running = false;
         }
     }
 
@@ -386,21 +402,24 @@ private:
         for (int i = e.head; i >= 0;) {
             Particle& p = pool_[i];
             const ParticleType& d = p.type->def;
+            // The phase of this step is the one its start lies in.
+            const bool fadingOut = d.fadeOutSpeed != 0 && p.age + kTimeEpsilon >= d.fadeOutDelay;
+            const bool scalingOut = d.scaleOutSpeed != 0 && p.age + kTimeEpsilon >= d.scaleOutDelay;
             p.age += dt;
-            bool dead = p.age >= d.lifeTime;
+            bool dead = p.age + kTimeEpsilon >= d.lifeTime;
 
             p.speed = std::max(0.0f, p.speed + d.velocityChange * frames);
             p.fall += d.weight * frames;
             p.x += p.dirX * p.speed * p.k * sec;
             p.y += p.dirY * p.speed * p.k * sec + p.fall * p.k * frames;
 
-            if (d.fadeOutSpeed != 0 && p.age >= d.fadeOutDelay) {
+            if (fadingOut) {
                 p.alpha += d.fadeOutSpeed * sec;
                 if (p.alpha <= 0) dead = true;
             } else {
                 p.alpha = std::min(1.0f, p.alpha + d.fadeInSpeed * sec);
             }
-            if (d.scaleOutSpeed != 0 && p.age >= d.scaleOutDelay) {
+            if (scalingOut) {
                 p.scale += d.scaleOutSpeed * sec;
                 if (p.scale <= 0) dead = true;
             } else {
@@ -449,5 +468,9 @@ void EmitterNode::draw(RenderContext& rc, const Affine& parentTransform, float p
 }  // namespace
 
 std::unique_ptr<Particles> makeParticles(Engine& engine) { return std::make_unique<ParticleSystem>(engine); }
+
+std::vector<ParticleView> particlesOf(const Particles& particles, const std::string& emitter) {
+    return static_cast<const ParticleSystem&>(particles).view(emitter);
+}
 
 }  // namespace eng::detail
