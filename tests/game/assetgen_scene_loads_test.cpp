@@ -1,0 +1,78 @@
+// A headless puzzle scene, played to its live celebration at both picture
+// densities and every piece count, finds every image and sound it asks for in
+// the generated asset folder, and each one is listed in the generator's manifest.
+#include "puzzle_fixture.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// The plain names of the generated manifest ("manifest.txt": name, size,
+// densities, users, tab-separated).
+std::set<std::string> manifestNames() {
+    std::set<std::string> names;
+    std::ifstream in(std::string(TEST_ASSET_DIR) + "/manifest.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        names.insert(line.substr(0, line.find('\t')));
+    }
+    return names;
+}
+
+// "puzzle1@2x.jpg" -> "puzzle1.jpg".
+std::string plainName(std::string file) {
+    for (const char* suffix : {"@2x", "@4x"})
+        if (size_t at = file.find(suffix); at != std::string::npos) file.erase(at, 3);
+    return file;
+}
+
+struct Case {
+    int pieces;
+    int windowWidth, windowHeight;
+};
+
+class GeneratedAssets : public ::testing::TestWithParam<Case> {};
+
+TEST_P(GeneratedAssets, PlayedPuzzleLoadsNothingMissing) {
+    const std::set<std::string> names = manifestNames();
+    ASSERT_FALSE(names.empty()) << "no manifest.txt in " << TEST_ASSET_DIR;
+    const Case c = GetParam();
+    puzzletest::SceneSetup setup;
+    setup.pieces = c.pieces;
+    setup.windowWidth = c.windowWidth;
+    setup.windowHeight = c.windowHeight;
+    puzzletest::PuzzleGame game(setup);
+    // Snap every piece: carry whatever rests in the tray to its place until none is left.
+    for (int round = 0; round < 40 && !game.state().puzzledone; ++round) {
+        for (int k : game.traypieces()) game.drag(k, game.state().targetx[k], game.state().targety[k]);
+        game.frames(20);
+    }
+    ASSERT_TRUE(game.state().celebrating);
+    game.frames(90);
+    game.engine().render();
+
+    int images = 0;
+    for (const eng::AssetLoad& load : game.engine().assetLog()) {
+        EXPECT_FALSE(load.resolved.empty()) << load.requested << " was not found";
+        EXPECT_TRUE(names.count(plainName(load.requested))) << load.requested << " is not in the manifest";
+        ++images;
+    }
+    EXPECT_GT(images, c.pieces);
+    for (const eng::AudioCall& call : game.engine().audio().calls()) {
+        if (call.file.empty()) continue;
+        EXPECT_TRUE(names.count(call.file)) << call.file << " is not in the manifest";
+        EXPECT_TRUE(std::filesystem::exists(std::string(TEST_ASSET_DIR) + "/" + call.file)) << call.file;
+    }
+}
+
+// 960 x 640 gives the double-density pictures, 1920 x 1280 the quadruple ones.
+INSTANTIATE_TEST_SUITE_P(CountsAndDensities, GeneratedAssets,
+                         ::testing::Values(Case{9, 960, 640}, Case{12, 960, 640}, Case{16, 1920, 1280},
+                                           Case{20, 960, 640}, Case{24, 1920, 1280}));
+
+}  // namespace
