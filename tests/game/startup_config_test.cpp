@@ -1,0 +1,75 @@
+// The configuration the game asks of the engine, and the command line shared by
+// the window program and the headless driver.
+#include "app/cli.hpp"
+#include "app/config.hpp"
+#include "support/game_fixture.hpp"
+
+#include <eng/assets.hpp>
+
+namespace {
+
+TEST(StartupConfig, EngineRunsAtThirtyFramesPerSecond) {
+    testsupport::TestGame t;
+    EXPECT_DOUBLE_EQ(t.make().engine().frameMs(), 1000.0 / app::config::fps);
+    EXPECT_EQ(app::config::fps, 30);
+}
+
+TEST(StartupConfig, PortraitContentIsTheLandscapeStage) {
+    EXPECT_EQ(app::config::stageWidth, 480);
+    EXPECT_EQ(app::config::stageHeight, 320);
+    EXPECT_EQ(app::config::contentWidth * app::config::contentHeight,
+              app::config::stageWidth * app::config::stageHeight);
+}
+
+TEST(StartupConfig, EnginePicksDenserArtFromTheConfiguredThresholds) {
+    std::string below = "";
+    for (const auto& s : app::config::imageSuffixes) {
+        EXPECT_EQ(eng::Assets::densitySuffixFor(s.minPixelsPerUnit), s.suffix);
+        EXPECT_EQ(eng::Assets::densitySuffixFor(s.minPixelsPerUnit - 0.01f), below);
+        below = std::string(s.suffix);
+    }
+}
+
+struct LocaleCase {
+    const char* code;
+    const char* language;
+};
+
+TEST(StartupCommandLine, LocaleCodeGivesLanguageAndIdentifier) {
+    for (const LocaleCase& c : {LocaleCase{"fr", "fr"}, LocaleCase{"fr_CA", "fr"},
+                                LocaleCase{"zh_Hans_CN", "zh"}, LocaleCase{"pt-BR", "pt-BR"},
+                                LocaleCase{"", ""}}) {
+        const app::Locale locale = app::localeFromCode(c.code);
+        EXPECT_EQ(locale.language, c.language) << c.code;
+        EXPECT_EQ(locale.identifier, c.code);
+    }
+}
+
+app::CommandLine parse(std::vector<std::string> args, bool script) {
+    args.insert(args.begin(), "program");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return app::parseCommandLine(static_cast<int>(argv.size()), argv.data(), script);
+}
+
+TEST(StartupCommandLine, OptionsFillTheHostConfiguration) {
+    const auto cl = parse({"--assets", "/a", "--data", "/d", "--locale", "de_AT", "session.txt"}, true);
+    EXPECT_EQ(cl.error, "");
+    EXPECT_EQ(cl.host.assetDir, "/a");
+    EXPECT_EQ(cl.host.dataDir, "/d");
+    EXPECT_EQ(cl.host.localeLanguage, "de");
+    EXPECT_EQ(cl.host.localeIdentifier, "de_AT");
+    EXPECT_EQ(cl.script, "session.txt");
+}
+
+TEST(StartupCommandLine, BadCommandLinesSayWhy) {
+    EXPECT_NE(parse({"--data"}, false).error, "");
+    EXPECT_NE(parse({"--fast"}, false).error, "");
+    EXPECT_NE(parse({"session.txt"}, false).error, "") << "the window program takes no script";
+    EXPECT_NE(parse({}, true).error, "") << "the driver needs a script";
+    EXPECT_NE(parse({"a.txt", "b.txt"}, true).error, "");
+    EXPECT_TRUE(parse({"--help"}, true).help);
+    EXPECT_EQ(parse({"--help"}, true).error, "");
+}
+
+}  // namespace
