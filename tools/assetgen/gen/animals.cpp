@@ -208,18 +208,21 @@ void drawGiraffe(cairo_t* cr, std::string_view part) {
     if (is(part, "tail 3")) return giraffeTail(cr, {100, 161});
     if (is(part, "tail 4")) return giraffeTail(cr, {110, 158});
     if (!is(part, "giraffe without")) return;
-    // Legs with dark hooves, the far pair a shade darker.
-    const double legTop = 170, legBottom = 250;
+    // Legs with knobbly knees and dark hooves, the far pair a shade darker.
+    const double legTop = 166, legBottom = 250;
+    const double legX[4] = {61, 71, 89, 99};
     for (int i = 0; i < 4; ++i) {
-        const double lx = (i < 2 ? 60.0 : 89.0) + (i % 2) * 9;
+        const double lx = legX[i];
         const std::uint32_t fill = (i % 2 == 0) ? darker(kGiraffe, 0.12) : kGiraffe;
-        roundRect(cr, lx - 4.2, legTop, 8.4, legBottom - legTop, 3.5);
+        roundRect(cr, lx - 5, legTop, 10, legBottom - legTop, 4.5);
         paintShape(cr, fill, kGiraffeInk);
-        roundRect(cr, lx - 4.8, legBottom - 3, 9.6, 8.5, 2.5);
+        ellipse(cr, lx, 212, 5.8, 4.5);
+        paintShape(cr, fill, kGiraffeInk * 0.8);
+        roundRect(cr, lx - 5.6, legBottom - 3, 11.2, 9, 3);
         paintFlat(cr, 0x5a341c, kGiraffeInk * 0.8);
     }
     // Torso.
-    ellipse(cr, 81, 160, 25, 21);
+    ellipse(cr, 81, 158, 26, 22);
     paintShape(cr, kGiraffe, kGiraffeInk);
     // Neck.
     poly(cr, {{56, 62}, {74, 62}, {92, 148}, {66, 150}});
@@ -241,7 +244,7 @@ void drawGiraffe(cairo_t* cr, std::string_view part) {
     Rng rng(11);
     cairo_save(cr);
     poly(cr, {{57, 64}, {73, 64}, {91, 148}, {67, 150}});
-    ellipse(cr, 81, 160, 23.5, 19.5);
+    ellipse(cr, 81, 158, 24.5, 20.5);
     cairo_clip(cr);
     const P spots[] = {{64, 78}, {70, 96}, {76, 114}, {64, 104}, {82, 130}, {72, 134}, {68, 160},
                        {84, 152}, {98, 160}, {78, 172}, {92, 174}, {60, 124}, {88, 146}};
