@@ -226,9 +226,12 @@ void drawSplash(cairo_t* cr) {
     cairo_close_path(cr);
     paintShape(cr, 0x74c76d, 3);
     const TextStyle title{0xffffff, 0x2a62b8, 9, 4};
-    drawText(cr, kPrint, "en", "Tamsel Brevick", 62, 106.5 + 292, 20 + 186, Align::Centre, title);
+    // Stage x 140 to 470 is clear of the sun and inside every screen's stage.
+    drawText(cr, kPrint, "en", "Tamsel Brevick", fitSize(kPrint, "en", "Tamsel Brevick", 62, 320), 106.5 + 305,
+             20 + 186, Align::Centre, title);
     const TextStyle small{0x2a62b8, 0xffffff, 6, 0};
-    drawText(cr, kRound, "en", "games for little explorers", 26, 106.5 + 292, 20 + 228, Align::Centre, small);
+    drawText(cr, kRound, "en", "games for little explorers", fitSize(kRound, "en", "games for little explorers", 26, 310),
+             106.5 + 305, 20 + 226, Align::Centre, small);
 }
 
 void drawSplashEyes(cairo_t* cr, bool open) {
