@@ -158,6 +158,30 @@ void eyeSmile(cairo_t* cr, double cx, double cy) {
     strokeInk(cr, 2.2);
 }
 
+void smilingSun(cairo_t* cr, double cx, double cy, double r) {
+    gloss(cr, cx, cy, r * 2.2, r * 2.2, 0.45);
+    for (int i = 0; i < 14; ++i) {
+        const double a = i * 2 * M_PI / 14;
+        poly(cr, {{cx + r * 1.1 * std::cos(a - 0.12), cy + r * 1.1 * std::sin(a - 0.12)},
+                  {cx + r * 1.55 * std::cos(a), cy + r * 1.55 * std::sin(a)},
+                  {cx + r * 1.1 * std::cos(a + 0.12), cy + r * 1.1 * std::sin(a + 0.12)}});
+        rgb(cr, 0xffd23f);
+        cairo_fill(cr);
+    }
+    ellipse(cr, cx, cy, r, r);
+    paintShape(cr, 0xffcf2e, 2.4, 0.12);
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, r / 20, r / 20);
+    eyeSmile(cr, 0, 0);
+    cairo_restore(cr);
+    for (double dx : {-12.0, 12.0}) {
+        ellipse(cr, cx + dx * r / 20, cy + 3 * r / 20, 3.5 * r / 20, 2.4 * r / 20);
+        rgb(cr, 0xff8a5a, 0.5);
+        cairo_fill(cr);
+    }
+}
+
 double Rng::next() {  // SplitMix64
     std::uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;

@@ -41,6 +41,9 @@ void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, dou
 // Two dot eyes and a smile centred at (cx, cy), about 20 units wide.
 void eyeSmile(cairo_t* cr, double cx, double cy);
 
+// A smiling sun with rays and a glow, radius r.
+void smilingSun(cairo_t* cr, double cx, double cy, double r);
+
 // Deterministic pseudo-random numbers for scatter (clouds, sand, stars).
 class Rng {
 public:

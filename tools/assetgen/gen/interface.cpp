@@ -269,9 +269,7 @@ void drawTitlePage(cairo_t* cr) {
     cairo_rectangle(cr, 0, 0, 693, 360);
     fillVertical(cr, 0, 220, 0x3fb6f2, 0xcdf1ff);
     cairo_new_path(cr);
-    gloss(cr, 600, 60, 90, 90, 0.6);
-    ellipse(cr, 600, 60, 34, 34);
-    paintShape(cr, 0xffd43a, 2.6, 0.12);
+    smilingSun(cr, 600, 60, 30);
     // Clouds.
     const P clouds[] = {{150, 56}, {300, 40}, {470, 70}, {90, 120}, {420, 130}};
     for (const P& c : clouds) {

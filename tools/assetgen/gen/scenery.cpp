@@ -47,30 +47,6 @@ void sea(cairo_t* cr, std::uint32_t top, std::uint32_t bottom, bool night) {
     cairo_stroke(cr);
 }
 
-void sun(cairo_t* cr, double cx, double cy, double r) {
-    gloss(cr, cx, cy, r * 2.2, r * 2.2, 0.45);
-    for (int i = 0; i < 14; ++i) {
-        const double a = i * 2 * M_PI / 14;
-        poly(cr, {{cx + r * 1.1 * std::cos(a - 0.12), cy + r * 1.1 * std::sin(a - 0.12)},
-                  {cx + r * 1.55 * std::cos(a), cy + r * 1.55 * std::sin(a)},
-                  {cx + r * 1.1 * std::cos(a + 0.12), cy + r * 1.1 * std::sin(a + 0.12)}});
-        rgb(cr, 0xffd23f);
-        cairo_fill(cr);
-    }
-    ellipse(cr, cx, cy, r, r);
-    paintShape(cr, 0xffcf2e, 2.4, 0.12);
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, r / 20, r / 20);
-    eyeSmile(cr, 0, 0);
-    cairo_restore(cr);
-    for (double dx : {-12.0, 12.0}) {
-        ellipse(cr, cx + dx * r / 20, cy + 3 * r / 20, 3.5 * r / 20, 2.4 * r / 20);
-        rgb(cr, 0xff8a5a, 0.5);
-        cairo_fill(cr);
-    }
-}
-
 void moon(cairo_t* cr, double cx, double cy, double r) {
     gloss(cr, cx, cy, r * 2.6, r * 2.6, 0.35);
     ellipse(cr, cx, cy, r, r);
@@ -173,7 +149,7 @@ void harbour(cairo_t* cr, bool night) {
 
 void drawBeachBack(cairo_t* cr) {
     sky(cr, 0x4fc3f7, 0xd4f4ff);
-    sun(cr, 64, 52, 26);
+    smilingSun(cr, 64, 52, 26);
     cloud(cr, 170, 46, 22);
     cloud(cr, 300, 80, 16);
     cloud(cr, 250, 28, 12, 0.9);
@@ -213,7 +189,7 @@ void drawPierBack(cairo_t* cr, bool night) {
         moon(cr, 140, 50, 20);
     } else {
         sky(cr, 0x58c4f6, 0xe0f6ff);
-        sun(cr, 150, 44, 20);
+        smilingSun(cr, 150, 44, 20);
         cloud(cr, 70, 60, 16);
         cloud(cr, 300, 40, 20);
     }
