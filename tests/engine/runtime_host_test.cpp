@@ -11,6 +11,10 @@ namespace {
 
 class WindowHostTest : public ::testing::Test {
 protected:
+    // SDL's dummy video driver unless the environment names another.
+    struct DummyVideo {
+        DummyVideo() { SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy"); }
+    } dummyVideo_;
     // A window host (on SDL's dummy video driver under the tests) of 960 x 640
     // pixels: two pixels per content unit, no margins.
     enginetest::HeadlessEngine host{[](eng::HostConfig& c) {
