@@ -3,6 +3,7 @@
 // the generated asset folder, and each one is listed in the generator's manifest.
 #include "puzzle_fixture.hpp"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -67,6 +68,46 @@ TEST_P(GeneratedAssets, PlayedPuzzleLoadsNothingMissing) {
         if (call.file.empty()) continue;
         EXPECT_TRUE(names.count(call.file)) << call.file << " is not in the manifest";
         EXPECT_TRUE(std::filesystem::exists(std::string(TEST_ASSET_DIR) + "/" + call.file)) << call.file;
+    }
+}
+
+// The masks as the scene itself loaded them, moved by its own offsets onto the
+// frames of its own piece-cut sheet, cover the picture once: the coverage of all
+// pieces adds up to a whole at every pixel.
+TEST_P(GeneratedAssets, SceneMasksTileThePictureWithTheScenesOffsets) {
+    const Case c = GetParam();
+    puzzletest::SceneSetup setup;
+    setup.pieces = c.pieces;
+    setup.windowWidth = c.windowWidth;
+    setup.windowHeight = c.windowHeight;
+    puzzletest::PuzzleGame game(setup);
+    const puzzle::PuzzleState& s = game.state();
+    ASSERT_NE(s.piecesheetdata, nullptr);
+    const int d = s.scalefactor;
+    struct Placed {
+        eng::SheetFrame frame;
+        eng::MaskRef mask;
+        double left, top;
+    };
+    std::vector<Placed> placed;
+    for (int k = 1; k <= c.pieces; ++k) {
+        const eng::SheetFrame& f = s.piecesheetdata->frame(k);
+        const eng::MaskRef& m = s.piecemasks[k];
+        ASSERT_TRUE(m) << "no mask for piece " << k;
+        placed.push_back({f, m, f.x + f.width / 2.0 + s.maskoffsetx[k] * d - m->width / 2.0,
+                          f.y + f.height / 2.0 + s.maskoffsety[k] * d - m->height / 2.0});
+    }
+    for (int py = 0; py < 320 * d; py += 2) {
+        for (int px = 0; px < 385 * d; px += 2) {
+            int sum = 0;
+            for (const Placed& p : placed) {
+                if (px < p.frame.x || px >= p.frame.x + p.frame.width || py < p.frame.y ||
+                    py >= p.frame.y + p.frame.height)
+                    continue;
+                sum += p.mask->at(static_cast<int>(std::floor(px - p.left)), static_cast<int>(std::floor(py - p.top)));
+            }
+            ASSERT_NEAR(sum, 255, 24) << c.pieces << " pieces @" << d << "x, pixel (" << px << ", " << py << ")";
+        }
     }
 }
 
