@@ -44,12 +44,10 @@ void writeOutline(const std::string& assetDir, int count) {
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
             for (const assetgen::Polyline& edge : assetgen::innerEdges(count)) tracePolyline(cr, edge, false);
             cairo_rectangle(cr, 1, 1, assetgen::kPictureWidth - 2, assetgen::kPictureHeight - 2);
-            // A light halo under a dark line reads on light and dark boards alike.
-            rgb(cr, 0xffffff, 0.55);
-            cairo_set_line_width(cr, 3.2);
-            cairo_stroke_preserve(cr);
-            rgb(cr, 0x5a3a22, 0.85);
-            cairo_set_line_width(cr, 1.5);
+            // One soft brown line: where placed pieces meet, the antialiased seam
+            // lets a little of it through, which reads as the seam of a jigsaw.
+            rgb(cr, 0x5a3a22, 0.75);
+            cairo_set_line_width(cr, 1.6);
             cairo_stroke(cr);
         });
         writePng(outline, assetDir + "/" + assetgen::densityFileName(std::to_string(count) + "outline.png", density));
