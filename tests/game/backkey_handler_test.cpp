@@ -158,6 +158,23 @@ TEST(BackKeyExitAlert, BackWhileAnAlertShowsClosesItInsteadOfStacking) {
     EXPECT_EQ(alerts.shown().size(), 2u);
 }
 
+TEST(BackKeyExitAlert, HandlerItselfNeverStacksAlerts) {
+    // Called directly (not through the engine's alert layer, which takes the key
+    // first): a press with the rating prompt showing closes the prompt.
+    TestGame t;
+    t.launchToTitle();
+    eng::Alerts& alerts = t.engine().alerts();
+    int answer = -1;
+    alerts.show("Enjoying Saltwillow?", "", {"Rate This App", "Remind Me Later", "No, Thanks"},
+                [&](int button) { answer = button; });
+    EXPECT_TRUE(app::onKeyEvent(t.ctx(), {"back", eng::KeyPhase::Down}));
+    t.advance(t.engine().frameMs());
+    EXPECT_EQ(alerts.count(), 0);
+    EXPECT_EQ(alerts.shown().size(), 1u);
+    EXPECT_EQ(answer, 0) << "closed without a choice";
+    EXPECT_FALSE(t.ctx().switchscene);
+}
+
 struct PassCase {
     const char* key;
     eng::KeyPhase phase;

@@ -80,8 +80,9 @@ TEST_P(LaunchSequence, SettingsBoxAfterStartUp) {
     for (const auto& [key, value] : c.after)
         EXPECT_EQ(show(t.settings().get(key)), show(value)) << key << " right after start-up";
 
-    // Saved before the hand-over: a new run that does not start up sees the same.
-    t.advanceTo(app::finishSplashAt + 100);
+    // Saved at once: a run closed during the splash leaves the same values behind
+    // (the title, later, changes some of them).
+    t.advanceTo(1000);
     t.close();
     eng::Box& reopened = t.make().context().settings();
     for (const auto& [key, value] : c.after)
