@@ -70,14 +70,15 @@ void reportBudget(benchmark::State& state) {
     state.counters["budget_ms"] = kFrameBudgetMs;
 }
 
-// Building the scene and drawing it once (the masks are applied on first draw).
-void BM_PuzzleBuild4x24(benchmark::State& state) {
+// Building the scene (decoding the picture, the masks and the art, cutting the
+// pieces); with `draw`, also its first drawing, which applies the 24 masks.
+void buildScene(benchmark::State& state, bool draw) {
     for (auto _ : state) {
         state.PauseTiming();
         auto game = std::make_unique<BenchGame>();
         state.ResumeTiming();
         auto scene = game->build();
-        game->engine().render();
+        if (draw) game->engine().render();
         state.PauseTiming();
         scene.reset();
         game.reset();
@@ -85,11 +86,15 @@ void BM_PuzzleBuild4x24(benchmark::State& state) {
     }
     reportBudget(state);
 }
+void BM_PuzzleBuild4x24(benchmark::State& state) { buildScene(state, false); }
+void BM_PuzzleBuildAndFirstDraw4x24(benchmark::State& state) { buildScene(state, true); }
 BENCHMARK(BM_PuzzleBuild4x24)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PuzzleBuildAndFirstDraw4x24)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// One frame (settling and drawing) with all 24 pieces shown, let go far from
-// their slots at full size, so each one shrinks and glides.
-void BM_PuzzleFrameAllSettling(benchmark::State& state) {
+// One frame with all 24 pieces shown, let go far from their slots at full
+// size, so each one shrinks and glides: the scene's frame work, and with `draw`
+// also the headless software drawing of the 1920 x 1280 window.
+void settlingFrame(benchmark::State& state, bool draw) {
     BenchGame game;
     auto scene = game.build();
     puzzle::PuzzleState& s = scene->state();
@@ -105,11 +110,14 @@ void BM_PuzzleFrameAllSettling(benchmark::State& state) {
         }
         state.ResumeTiming();
         scene->puzzleloop();
-        game.engine().render();
+        if (draw) game.engine().render();
     }
     reportBudget(state);
 }
-BENCHMARK(BM_PuzzleFrameAllSettling)->Unit(benchmark::kMillisecond);
+void BM_PuzzleFrameAllSettling(benchmark::State& state) { settlingFrame(state, false); }
+void BM_PuzzleFrameAllSettlingDrawn(benchmark::State& state) { settlingFrame(state, true); }
+BENCHMARK(BM_PuzzleFrameAllSettling)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PuzzleFrameAllSettlingDrawn)->Unit(benchmark::kMillisecond);
 
 // One decode of the quadruple-density picture, nothing else.
 void BM_DecodePicture4x(benchmark::State& state) {
