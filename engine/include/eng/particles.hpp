@@ -79,7 +79,9 @@ public:
     virtual int liveParticles() const = 0;
     // The generator behind every random choice of the effects (tests seed it).
     virtual void seed(std::uint32_t value) = 0;
-    static constexpr int kPoolSize = 2048;  // particles alive at once, over all emitters
+    // Particles alive at once, over all emitters: some ten times what the game
+    // shows at its busiest, and few enough that a frame of them stays near budget.
+    static constexpr int kPoolSize = 512;
 };
 
 }  // namespace eng
