@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ struct SceneSetup {
     std::int64_t clock = 1700000000;  // the second at which the scene is built
     int windowWidth = 960, windowHeight = 640;  // content scale 0.5: the double set
     const puzzle::scenedefinition* definition = nullptr;  // scene 1's when null
+    std::function<void(eng::Box&)> alter;  // changes the settings box after the values above
 };
 
 class PuzzleGame {
@@ -38,6 +40,7 @@ public:
         box.set("backhelp", setup.backhelp);
         box.set("outline", setup.outline);
         box.set("margin", 40.0);
+        if (setup.alter) setup.alter(box);
         const puzzle::scenedefinition* def =
             setup.definition ? setup.definition : puzzles::finddefinition("puzzle1");
         if (!def) throw std::runtime_error("no definition of puzzle1");

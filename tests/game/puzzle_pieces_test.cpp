@@ -181,6 +181,32 @@ TEST(PuzzleBoard, WithoutAidsTheBackdropFollowsThePieces) {
     EXPECT_EQ(game.layer(s.livebackdrop), game.layer(s.pieces[9]) + 1);
 }
 
+// A damaged settings box plays as the defaults: 9 pieces, margin 40, both aids.
+TEST(PuzzleBoard, DamagedSettingsPlayAsDefaults) {
+    struct Case {
+        const char* what;
+        std::function<void(eng::Box&)> alter;
+    };
+    const Case cases[] = {
+        {"unknown count", [](eng::Box& b) { b.set("numberofpieces", 10.0); b.set("margin", -5.0); }},
+        {"words", [](eng::Box& b) {
+             b.set("numberofpieces", std::string("many"));
+             b.set("margin", std::string("wide"));
+             b.set("backhelp", 3.0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PuzzleGame game(SceneSetup{.pieces = 16, .alter = c.alter});
+        puzzle::PuzzleState& s = game.state();
+        EXPECT_EQ(s.numberofpieces, 9);
+        EXPECT_EQ(s.margin, 40);
+        EXPECT_TRUE(s.backhelp);
+        EXPECT_EQ(s.pieces[10], nullptr);
+        EXPECT_EQ(game.traypieces().size(), 9u);
+    }
+}
+
 // Piece 2 of 9 lies in front of piece 1, both in their places. Its frame covers
 // the top of piece 1's right part, but its mask does not: a touch there takes
 // piece 1, below it.
