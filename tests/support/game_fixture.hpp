@@ -3,6 +3,7 @@
 // which outlive relaunches (so a test can play several launches in a row), a
 // locale, a store, and helpers to move the virtual clock and find objects.
 #include "app/game.hpp"
+#include "support/engine_fixture.hpp"
 
 #include <eng/device.hpp>
 #include <eng/display.hpp>
@@ -21,31 +22,10 @@
 #include <string>
 #include <string_view>
 
-#ifndef TEST_ASSET_DIR
-#define TEST_ASSET_DIR ""
-#endif
-
 namespace testsupport {
 
 // A folder under the system's temporary folder, removed with everything in it.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "skallowin-test-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using TempDir = enginetest::TempFolder;
 
 // The store selector of one store by its CMake name: google, amazon, nook,
 // samsung, apple, windows, other.
@@ -76,8 +56,7 @@ struct GameSetup {
 class TestGame {
 public:
     explicit TestGame(GameSetup setup = {}) : setup_(std::move(setup)) {
-        std::filesystem::create_directories(dataDir());
-        std::filesystem::create_directories(documentsDir());
+        enginetest::headlessConfig(dir_.path());  // makes the two folders
     }
 
     std::filesystem::path dataDir() const { return dir_.path() / "data"; }
@@ -88,13 +67,9 @@ public:
     // scenes registered but the entry script not yet run.
     app::Game& make() {
         game_.reset();
-        eng::HostConfig host;
-        host.headless = true;
+        eng::HostConfig host = enginetest::headlessConfig(dir_.path());
         host.windowWidth = setup_.windowWidth;
         host.windowHeight = setup_.windowHeight;
-        host.assetDir = TEST_ASSET_DIR;
-        host.dataDir = dataDir().string();
-        host.documentsDir = documentsDir().string();
         const app::Locale locale = app::localeFromCode(setup_.locale);
         host.localeLanguage = locale.language;
         host.localeIdentifier = locale.identifier;
@@ -133,15 +108,8 @@ public:
     bool back(eng::KeyPhase phase = eng::KeyPhase::Down) { return engine().key("back", phase); }
 
     // The first object of that name in the display tree, front to back; nullptr if none.
-    eng::Node* find(std::string_view name) const { return findIn(game_->engine().stage(), name); }
-    static eng::Node* findIn(eng::Node* node, std::string_view name) {
-        if (!node) return nullptr;
-        if (node->name == name) return node;
-        if (!node->isGroup()) return nullptr;
-        auto* group = static_cast<eng::Group*>(node);
-        for (size_t i = group->numChildren(); i-- > 0;)
-            if (eng::Node* hit = findIn(group->child(i), name)) return hit;
-        return nullptr;
+    eng::Node* find(std::string_view name) const {
+        return enginetest::HeadlessEngine::findIn(game_->engine().stage(), name);
     }
 
     // Plain files in the documents folder, read and written behind the game's back.
