@@ -2,7 +2,6 @@
 
 #include "app/config.hpp"
 #include "app/main.hpp"
-#include "app/placeholder_title.hpp"
 
 #if __has_include("scenes/puzzle/register.hpp")
 #include "scenes/puzzle/register.hpp"
@@ -50,7 +49,6 @@ void registerScenes(AppContext& ctx) {
 #ifdef SKALLOWIN_HAS_TITLE_SCENE
     registerTitleScene(ctx);
 #endif
-    if (!ctx.engine.scenes().hasScene("title")) registerPlaceholderTitle(ctx);
 }
 
 }  // namespace app

@@ -49,6 +49,17 @@ void carry(PuzzleGame& g) {
 
 class LeavingTeardown : public ::testing::TestWithParam<Trigger> {};
 
+// The title as a silent stand-in: the title brings in sounds of its own, and
+// what counts here is that nothing of the puzzle scene sounds after its teardown.
+class QuietTitle : public eng::Scene {
+public:
+    explicit QuietTitle(eng::Engine& engine) : engine_(engine) {}
+    eng::Group* create() override { return engine_.newGroup(); }
+
+private:
+    eng::Engine& engine_;
+};
+
 TEST_P(LeavingTeardown, RunsTheTeardownOnceAndAsksForTheTitleAfter100ms) {
     PuzzleGame g;
     app::installBackKey(g.scene().app());
@@ -56,6 +67,7 @@ TEST_P(LeavingTeardown, RunsTheTeardownOnceAndAsksForTheTitleAfter100ms) {
     settings.set("started", false);
     settings.save();
     GetParam().before(g);
+    g.engine().scenes().registerScene("title", [&g] { return std::make_unique<QuietTitle>(g.engine()); });
     const bool celebrating = g.state().celebrating;
     puzzle::PuzzleScene& scene = g.scene();
     puzzle::PuzzleState& s = g.state();

@@ -1,0 +1,99 @@
+// The scene strip: twelve thumbnails that move together, dragged by a
+// thumbnail (one to one) or by the background (1.25 times as far); a tap on a
+// thumbnail leaves for its scene.
+#include "scenes/title/title.hpp"
+
+#include <cmath>
+
+namespace title {
+
+void TitleScene::makestrip() {
+    for (int k = 1; k <= kThumbnails; ++k) {
+        eng::Image* t = engine_.newImage(nullptr, "puz" + std::to_string(k) + ".jpg", 182, 138);
+        t->name = "puz" + std::to_string(k);
+        t->x = s_.puzzleplace + 200.0f * static_cast<float>(k - 1);
+        t->y = 161;
+        s_.thumbnails[k - 1] = t;
+    }
+}
+
+void TitleScene::stripstep() {
+    const float first = s_.thumbnails[0]->x;
+    // A step that would reach a bound or pass it is dropped whole.
+    if (!(first + s_.movex < kStripRightBound && first + s_.movex > kStripLeftBound)) return;
+    for (eng::Image* t : s_.thumbnails) t->x += s_.movex;
+}
+
+bool TitleScene::puzzletouchedk(int k, eng::TouchEvent& event) {
+    using P = eng::TouchPhase;
+    eng::Image& thumb = *s_.thumbnails[k - 1];
+    bool& active = s_.thumbactive[k - 1];
+    if (event.phase == P::Began) {
+        thumb.alpha = 0.5f;
+        active = true;
+        engine_.setFocus(&thumb);
+        s_.movex = 0;
+        s_.startx = s_.lastx = event.x;
+        s_.dragging = true;
+    } else if (event.phase == P::Moved && active) {
+        thumb.alpha = hitanywhere(thumb, event.x, event.y) ? 0.5f : 1.f;
+        s_.movex = event.x - s_.lastx;
+        s_.lastx = event.x;
+        stripstep();
+    } else if (engine_.focus() == &thumb) {
+        engine_.setFocus(nullptr);
+    }
+    if (event.phase == P::Ended && active) {
+        s_.dragging = false;
+        active = false;
+        const std::string scene = "puzzle" + std::to_string(k);
+        // A scene that does not exist yet opens nothing.
+        const bool tap = std::fabs(s_.startx - event.x) < kTapSlop && engine_.scenes().hasScene(scene);
+        if (tap) {
+            const double delay = k == 1 ? 0 : variant_.puzzledelay;
+            leave(scene, delay);
+            if (k == 1 || !variant_.tappedstaysdimmed) thumb.alpha = 1;
+        } else {
+            thumb.alpha = 1;
+        }
+    } else if (event.phase == P::Cancelled && active) {
+        // A cancelled press is over: a later release of another touch that
+        // ends here is no tap of this thumbnail.
+        active = false;
+        s_.dragging = false;
+        thumb.alpha = 1;
+    }
+    return false;  // the thumbnails never consume a touch
+}
+
+bool TitleScene::backgroundtouched(eng::TouchEvent& event) {
+    using P = eng::TouchPhase;
+    auto anchor = [&] {
+        s_.movex = 0;
+        s_.lastx = event.x;
+        s_.dragging = true;
+    };
+    if (event.phase == P::Began) {
+        anchor();
+    } else if (event.phase == P::Moved) {
+        if (!s_.dragging) anchor();
+        s_.movex = 1.25f * (event.x - s_.lastx);
+        s_.lastx = event.x;
+        stripstep();
+    } else {
+        s_.dragging = false;
+    }
+    return true;
+}
+
+void TitleScene::attachstrip() {
+    s_.backgroundtouched.attach();
+    for (touchslot& h : s_.puzzletouched) h.attach();
+}
+
+void TitleScene::detachstrip() {
+    s_.backgroundtouched.detach();
+    for (touchslot& h : s_.puzzletouched) h.detach();
+}
+
+}  // namespace title

@@ -1,0 +1,271 @@
+// The title's layout: where the buttons and labels stand by banner, store and
+// language, which texts come from the translation table, the build order of
+// the scene group and its re-layering every frame, the ship's drift and bob.
+#include "title_fixture.hpp"
+
+#include "app/game.hpp"
+#include "scenes/title/layout.hpp"
+#include "support/game_fixture.hpp"
+
+#include <eng/render.hpp>
+
+#include <cmath>
+
+namespace {
+
+using titletest::TitleGame;
+using titletest::TitleSetup;
+
+std::string tr(const std::string& english, const std::string& language) {
+    return text::translate(text::translations(), english, language);
+}
+
+struct LayoutCase {
+    const char* language;
+    const char* store;
+    bool adsactive;
+    // Expected.
+    bool parentsshown;
+    float parentsx;     // the circle's x (y is 278)
+    float settingsx;    // the settings button's x (y is 270)
+    float savex;        // the Save arrow's, the settings label's and the "Save" label's x
+    float labelsize;    // the parents' label's font size (0: the English image)
+    float hintx;        // the parents' hint's x
+    float settingslabely;
+    float linesize;     // the settings label's lines
+    float savesize;
+    bool bannerfades;   // the banner fades in
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.language << "/" << c.store << (c.adsactive ? "/banner" : "/nobanner");
+}
+
+class TitleLayout : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(TitleLayout, ButtonsLabelsAndBannerStandByLanguageStoreAndBanner) {
+    const LayoutCase& c = GetParam();
+    TitleSetup setup;
+    setup.language = c.language;
+    setup.store = c.store;
+    setup.settings = [&c](eng::Box& b) { b.set("adsactive3", c.adsactive); };
+    TitleGame g(setup);
+    title::TitleState& s = g.state();
+
+    EXPECT_EQ(s.parentscircle->isVisible, c.parentsshown);
+    EXPECT_EQ(s.parentslabel->isVisible, c.parentsshown);
+    EXPECT_FLOAT_EQ(s.parentscircle->x, c.parentsx);
+    EXPECT_FLOAT_EQ(s.parentscircle->y, 278);
+    EXPECT_FLOAT_EQ(s.parentscircle->xScale, 1.1f);
+    EXPECT_FLOAT_EQ(s.parentslabel->x, c.parentsx);
+    EXPECT_FLOAT_EQ(s.parentslabel->xScale, 0.9f);
+    if (c.labelsize == 0) {
+        auto* label = dynamic_cast<eng::Image*>(s.parentslabel);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->texture()->path().find("parents-button-en"), label->texture()->path().rfind('/') + 1);
+        EXPECT_FLOAT_EQ(label->y, 278);
+    } else {
+        auto* label = dynamic_cast<eng::Text*>(s.parentslabel);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), tr("Parents", c.language));
+        EXPECT_FLOAT_EQ(label->style().size, c.labelsize);
+        EXPECT_EQ(label->style().font, "CoolveticaRg-Regular");
+        EXPECT_FLOAT_EQ(label->y, 278 - 7 + 5);
+    }
+    EXPECT_FLOAT_EQ(s.parentshint->x, c.hintx);
+    EXPECT_FLOAT_EQ(s.parentshint->y, 278 - 42);
+    EXPECT_EQ(s.parentshint->text(), tr("Hold for 3 seconds", c.language));
+
+    EXPECT_FLOAT_EQ(s.settingsbutton->x, c.settingsx);
+    EXPECT_FLOAT_EQ(s.settingsbutton->y, 270);
+    EXPECT_FLOAT_EQ(s.savearrow->x, c.savex);
+    EXPECT_FLOAT_EQ(s.savearrow->y, 269);
+    EXPECT_FLOAT_EQ(s.settingslabel->x, c.savex);
+    EXPECT_FLOAT_EQ(s.settingslabel->y, c.settingslabely);
+    ASSERT_EQ(s.settingslabel->numChildren(), 2u);
+    const std::string lines[2] = {tr("Puzzle", c.language), tr("Settings", c.language)};
+    for (size_t i = 0; i < 2; ++i) {
+        auto* line = static_cast<eng::Text*>(s.settingslabel->child(i));
+        EXPECT_EQ(line->text(), lines[i]);
+        EXPECT_FLOAT_EQ(line->y, i == 0 ? -12.f : 0.f) << "the lines keep their places";
+        EXPECT_FLOAT_EQ(line->style().size, c.linesize);
+        EXPECT_FLOAT_EQ(line->style().color.g, 1) << "white";
+    }
+    EXPECT_FLOAT_EQ(s.savelabel->x, c.savex);
+    EXPECT_FLOAT_EQ(s.savelabel->y, 300);
+    EXPECT_FLOAT_EQ(s.savelabel->style().size, c.savesize);
+    EXPECT_EQ(s.savelabel->text(), tr("Save", c.language));
+    EXPECT_EQ(s.adhint->text(), tr("Hold for 3 seconds", c.language));
+    EXPECT_EQ(s.removehint->text(), tr("Hold to remove notices", c.language));
+
+    // The panel's texts by the language's row.
+    const title::panelrow& row = title::panellayout(c.language);
+    struct Cell {
+        eng::Text* text;
+        title::panelcell cell;
+        std::string words;
+        float anchor;
+    };
+    for (const Cell& cell : {Cell{s.countlabel, row.countlabel, "9", 0},
+                             Cell{s.pieceslabel, row.pieceslabel, tr("Pieces", c.language), 0},
+                             Cell{s.backgroundlabel, row.backgroundlabel, tr("Background:", c.language), 0.5f},
+                             Cell{s.backhelpstate, row.backhelpstate, tr("On", c.language), 0.5f},
+                             Cell{s.outlinelabel, row.outlinelabel, tr("Outline:", c.language), 0.5f},
+                             Cell{s.outlinestate, row.outlinestate, tr("On", c.language), 0.5f}}) {
+        SCOPED_TRACE(cell.text->name);
+        EXPECT_FLOAT_EQ(cell.text->x, cell.cell.x);
+        EXPECT_FLOAT_EQ(cell.text->y, 220);
+        EXPECT_FLOAT_EQ(cell.text->style().size, cell.cell.size);
+        EXPECT_FLOAT_EQ(cell.text->anchorX, cell.anchor);
+        EXPECT_EQ(cell.text->text(), cell.words);
+        EXPECT_FLOAT_EQ(cell.text->alpha, 0);
+    }
+
+    // The banner fades in over 600 ms when it is shown, and stays away otherwise.
+    g.advanceto(700);
+    for (eng::Node* part : {static_cast<eng::Node*>(s.bannerplate), static_cast<eng::Node*>(s.bannerpicture),
+                            static_cast<eng::Node*>(s.bannertext), static_cast<eng::Node*>(s.closebutton)})
+        EXPECT_FLOAT_EQ(part->alpha, c.bannerfades ? 1.f : 0.f) << part->name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByLanguageStoreAndBanner, TitleLayout,
+    ::testing::Values(
+        LayoutCase{"en", "google", true, true, 407, 35, 34, 0, 409, 305, 12, 12, true},
+        LayoutCase{"en", "google", false, true, 185, 320, 319, 0, 187, 305, 12, 12, false},
+        LayoutCase{"en", "other", true, false, 185, 240, 240, 0, 187, 305, 12, 12, false},
+        LayoutCase{"en", "other", false, false, 185, 240, 240, 0, 187, 305, 12, 12, false},
+        LayoutCase{"ru", "google", true, true, 407, 35, 34, 20, 402, 297, 11, 11, true},
+        LayoutCase{"da", "google", false, true, 185, 320, 319, 28, 187, 297, 12, 12, false},
+        LayoutCase{"ar", "amazon", true, true, 407, 35, 34, 30, 409, 297, 12, 12, true},
+        LayoutCase{"ja", "nook", true, true, 407, 35, 34, 30, 409, 297, 12, 12, true},
+        LayoutCase{"es", "samsung", true, true, 407, 35, 34, 30, 409, 297, 10, 12, true},
+        LayoutCase{"pt", "windows", true, true, 407, 35, 34, 30, 402, 297, 12, 12, true}));
+
+TEST(TitleLayoutTables, ArabicStatesStandLeftOfTheirLabelsAndJapaneseOutlineIsSmaller) {
+    const title::panelrow& ar = title::panellayout("ar");
+    EXPECT_LT(ar.backhelpstate.x, ar.backgroundlabel.x);
+    EXPECT_LT(ar.outlinestate.x, ar.outlinelabel.x);
+    const title::panelrow& en = title::panellayout("en");
+    EXPECT_GT(en.backhelpstate.x, en.backgroundlabel.x);
+    EXPECT_FLOAT_EQ(title::panellayout("ja").outlinelabel.size, 16);
+    EXPECT_FLOAT_EQ(title::panellayout("ru").countlabel.x, 20);
+    EXPECT_FLOAT_EQ(title::panellayout("ru").pieceslabel.x, 43);
+    // A code the table does not know is laid out as English.
+    EXPECT_FLOAT_EQ(title::panellayout("xx").backhelpstate.x, en.backhelpstate.x);
+}
+
+TEST(TitleScenery, ObjectsStandWhereTheTitleBuildsThem) {
+    TitleGame g;
+    title::TitleState& s = g.state();
+    EXPECT_FLOAT_EQ(s.background->x, -106.5f);
+    EXPECT_FLOAT_EQ(s.background->y, -20);
+    EXPECT_FLOAT_EQ(s.background->contentWidth(), 693);
+    EXPECT_FLOAT_EQ(s.background->anchorX, 0);
+    EXPECT_FLOAT_EQ(s.wave3->xScale, 1.25f);
+    EXPECT_FLOAT_EQ(s.wave3b->xScale, 1.25f);
+    EXPECT_FLOAT_EQ(s.bannertext->tint.g, 0.471f);
+    EXPECT_FLOAT_EQ(s.bannertext->tint.r, 0);
+    EXPECT_FLOAT_EQ(s.bannerpicture->x, 253);
+    EXPECT_FLOAT_EQ(s.bannertext->x, 195);
+    EXPECT_FLOAT_EQ(s.bannertext->y, 270);
+    EXPECT_FLOAT_EQ(s.closebutton->x, 74);
+    EXPECT_FLOAT_EQ(s.closebutton->y, 242);
+    EXPECT_FLOAT_EQ(s.bannerplate->yScale, 1.1f);
+    for (int k = 1; k <= 12; ++k) {
+        EXPECT_FLOAT_EQ(g.thumb(k)->x, 100 + 200.f * (k - 1));
+        EXPECT_FLOAT_EQ(g.thumb(k)->y, 161);
+    }
+
+    // The ship by the decoration rig: the heroship's parts from its hull at
+    // (161, 193), scale 0.63, flags playing "red".
+    const puzzle::builtkind* ship = g.scene().ship().find(puzzle::decorationkind::heroship);
+    ASSERT_NE(ship, nullptr);
+    const struct {
+        const char* part;
+        float x, y;
+    } parts[] = {{"hull", 161, 193},
+                 {"sails", 161, 124.33f},
+                 {"flag1", 74.69f, 79.6f},
+                 {"flag2", 132.65f, 56.29f},
+                 {"flag3", 197.54f, 82.75f}};
+    for (const auto& p : parts) {
+        const puzzle::builtpart* b = ship->find(p.part);
+        ASSERT_NE(b, nullptr) << p.part;
+        EXPECT_NEAR(b->object->x, p.x, 0.01) << p.part;
+        EXPECT_NEAR(b->object->y, p.y, 0.01) << p.part;
+        EXPECT_FLOAT_EQ(b->object->xScale, 0.63f);
+        EXPECT_TRUE(b->object->isVisible);
+        if (b->sprite) {
+            EXPECT_TRUE(b->sprite->isPlaying());
+            EXPECT_EQ(b->sprite->sequence().name, "red");
+        }
+    }
+}
+
+TEST(TitleScenery, ShipDriftsWithoutBoundAndBobsWithTheWaves) {
+    TitleGame g;
+    title::TitleState& s = g.state();
+    const puzzle::builtkind* ship = g.scene().ship().find(puzzle::decorationkind::heroship);
+    eng::Node* hull = ship->anchor();
+    // Half the bob pair: 2200 ms of bobup, which lifts the ship 5 and wave3 4,
+    // and lowers wave3b 3.5.
+    g.advanceto(2200);
+    const int frames = static_cast<int>(std::lround(2200 / g.engine().frameMs()));
+    EXPECT_NEAR(hull->x, 161 + 0.05 * frames, 1e-3);
+    EXPECT_NEAR(hull->y, 193 - 5, 1e-3);
+    EXPECT_NEAR(s.wave3->y, 269 - 4, 1e-3);
+    EXPECT_NEAR(s.wave3b->y, 297 + 3.5, 1e-3);
+    // And bobdown brings them back.
+    g.advanceto(4400);
+    EXPECT_NEAR(hull->y, 193, 1e-3);
+    EXPECT_NEAR(s.wave3->y, 269, 1e-3);
+    // Five minutes on, the ship has sailed off the stage.
+    g.advance(300000);
+    EXPECT_GT(hull->x, 480 + 385 * 0.63 / 2);
+}
+
+TEST(TitleOrder, BuiltWithTheSceneryInFrontAndReLayeredFromTheFirstFrame) {
+    TitleGame g;
+    const std::vector<std::string> controls = {
+        "bannerplate", "bannertext", "bannerpicture", "parentscircle", "parentslabel", "puz1", "puz2", "puz3",
+        "puz4", "puz5", "puz6", "puz7", "puz8", "puz9", "puz10", "puz11", "puz12", "settingsbutton",
+        "piecespreview", "backhelppreview", "outlinepreview", "countoutline9", "countoutline12", "countoutline16",
+        "countoutline20", "countoutline24", "faintpicture", "outlineart", "parentshint", "settingslabel",
+        "savelabel"};
+    const std::vector<std::string> texts = {"backhelpstate", "outlinestate",    "pieceslabel",
+                                            "countlabel",    "backgroundlabel", "outlinelabel"};
+    const std::vector<std::string> scenery = {"heroship.hull",  "heroship.sails", "heroship.flag1",
+                                              "heroship.flag2", "heroship.flag3", "wave3",
+                                              "wave3b",         "titletext"};
+    std::vector<std::string> built = {"titlepage"};
+    built.insert(built.end(), controls.begin(), controls.end());
+    built.insert(built.end(), texts.begin(), texts.end());
+    built.insert(built.end(), {"savearrow", "closebutton", "adhint", "removehint"});
+    built.insert(built.end(), scenery.begin(), scenery.end());
+    EXPECT_EQ(g.order(), built);
+
+    g.frames(1);
+    std::vector<std::string> framed = {"titlepage"};
+    framed.insert(framed.end(), scenery.begin(), scenery.end());
+    framed.insert(framed.end(), controls.begin(), controls.end());
+    framed.insert(framed.end(), {"adhint", "removehint"});
+    framed.insert(framed.end(), texts.begin(), texts.end());
+    framed.insert(framed.end(), {"savearrow", "closebutton"});
+    EXPECT_EQ(g.order(), framed);
+    g.frames(3);
+    EXPECT_EQ(g.order(), framed) << "every frame keeps the same order";
+}
+
+TEST(TitleStartUp, TheGameHandsOverToTheTitleMenu) {
+    testsupport::TestGame game;
+    game.launchToTitle();
+    EXPECT_EQ(game.engine().scenes().currentName(), "title");
+    EXPECT_NE(dynamic_cast<title::TitleScene*>(game.engine().scenes().current()), nullptr);
+    // The back key on the title offers to leave the app.
+    EXPECT_TRUE(game.back());
+    ASSERT_EQ(game.engine().alerts().shown().size(), 1u);
+    EXPECT_EQ(game.engine().alerts().shown()[0].title, "Exit App");
+}
+
+}  // namespace
