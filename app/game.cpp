@@ -3,14 +3,8 @@
 #include "app/config.hpp"
 #include "app/main.hpp"
 
-#if __has_include("scenes/puzzle/register.hpp")
 #include "scenes/puzzle/register.hpp"
-#define SKALLOWIN_HAS_PUZZLE_SCENES 1
-#endif
-#if __has_include("scenes/title/register.hpp")
 #include "scenes/title/register.hpp"
-#define SKALLOWIN_HAS_TITLE_SCENE 1
-#endif
 
 namespace app {
 
@@ -43,12 +37,8 @@ Game::~Game() {
 void Game::start() { main(*context_); }
 
 void registerScenes(AppContext& ctx) {
-#ifdef SKALLOWIN_HAS_PUZZLE_SCENES
     registerPuzzleScenes(ctx);
-#endif
-#ifdef SKALLOWIN_HAS_TITLE_SCENE
     registerTitleScene(ctx);
-#endif
 }
 
 }  // namespace app
