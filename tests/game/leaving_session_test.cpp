@@ -1,4 +1,4 @@
-// A whole visit of scene 1 in the headless game: from the title to the first
+// A whole visit of scene 1 in the headless game: from the title's tap to the first
 // piece, the last snap and the live celebration, and back to the title, with
 // screenshots along the way (written to $SKALLOWIN_SHOTS, or the temporary folder).
 #include "scenes/puzzle/pieces.hpp"
@@ -33,8 +33,13 @@ TEST(LeavingSession, Scene1FromTheTitleToTheCelebrationAndBack) {
     ASSERT_EQ(engine.scenes().currentName(), "title");
     game.settings().set("numberofpieces", 9.0);
 
-    // The title's tap on scene 1 asks for it at once.
-    ASSERT_TRUE(engine.scenes().gotoScene("puzzle1", "crossfade"));
+    shoot(engine, "0-title");
+    // A tap on the first thumbnail of the strip asks for scene 1 at once.
+    eng::Node* thumbnail = game.find("puz1");
+    ASSERT_NE(thumbnail, nullptr);
+    engine.touch(eng::TouchPhase::Began, thumbnail->x, thumbnail->y);
+    game.advance(100);
+    engine.touch(eng::TouchPhase::Ended, thumbnail->x + 3, thumbnail->y);
     game.advance(1100);
     ASSERT_EQ(engine.scenes().currentName(), "puzzle1");
     shoot(engine, "1-dealt");
@@ -75,6 +80,9 @@ TEST(LeavingSession, Scene1FromTheTitleToTheCelebrationAndBack) {
     game.advance(600);
     EXPECT_EQ(engine.scenes().currentName(), "title");
     shoot(engine, "7-title");
+    // The title brings the music back.
+    game.advance(1500);
+    EXPECT_GT(engine.audio().volume(11), 0.25f);
 }
 
 }  // namespace
