@@ -127,7 +127,7 @@ void main(AppContext& ctx) {
 
     ctx.textfactor = 5;
 
-    ctx.random.seed(static_cast<std::mt19937::result_type>(std::time(nullptr)));
+    ctx.random.seed(static_cast<std::mt19937::result_type>(ctx.engine.clockSeconds()));
     ctx.random();
     ctx.random();
 

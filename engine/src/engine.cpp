@@ -6,6 +6,7 @@
 #include <eng/particles.hpp>
 #include <eng/storage.hpp>
 
+#include <ctime>
 #include <cstdio>
 #include <stdexcept>
 
@@ -53,6 +54,11 @@ Engine::~Engine() {
 }
 
 double Engine::now() const { return static_cast<double>(frame_) * 1000.0 / config_.fps; }
+
+std::int64_t Engine::clockSeconds() const {
+    if (!config_.headless) return static_cast<std::int64_t>(std::time(nullptr));
+    return config_.headlessEpochSeconds + static_cast<std::int64_t>(now() / 1000.0);
+}
 
 void Engine::step() {
     auto& im = *impl_;

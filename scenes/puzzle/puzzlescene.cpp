@@ -98,7 +98,7 @@ void PuzzleScene::resetpiecestate() {
     s_.nextstar = 1;
     // Every visit deals afresh: the seed is the clock in whole seconds, and two
     // draws are thrown away before the first deal.
-    app_.random.seed(static_cast<std::uint32_t>(clockseconds ? clockseconds() : std::time(nullptr)));
+    app_.random.seed(static_cast<std::uint32_t>(clockseconds ? clockseconds() : engine_.clockSeconds()));
     app_.random.discard(2);
 }
 

@@ -362,19 +362,14 @@ TEST(StartupHandOver, SplashGroupOutlivesLaterSceneChanges) {
 
 TEST(StartupRandom, SeededFromTheClockInWholeSeconds) {
     TestGame t;
-    const auto before = static_cast<std::mt19937::result_type>(std::time(nullptr));
     t.launch();
-    const auto after = static_cast<std::mt19937::result_type>(std::time(nullptr));
-    // The generator is where a clock-seeded one stands after two discarded draws.
-    bool matched = false;
-    for (auto seed = before; seed <= after && !matched; ++seed) {
-        std::mt19937 expected(seed);
-        expected();
-        expected();
-        std::mt19937 copy = t.ctx().random;
-        matched = copy() == expected();
-    }
-    EXPECT_TRUE(matched);
+    // The headless clock starts at a fixed second, so the seed is known; the
+    // generator stands where a clock-seeded one does after two discarded draws.
+    std::mt19937 expected(static_cast<std::mt19937::result_type>(t.engine().config().headlessEpochSeconds));
+    expected();
+    expected();
+    std::mt19937 copy = t.ctx().random;
+    EXPECT_EQ(copy(), expected());
 }
 
 }  // namespace

@@ -36,6 +36,9 @@ struct HostConfig {
     std::string localeIdentifier;     // e.g. "fr_CA"; empty: from the system
     std::string platformName = "Android";
     int fps = 30;
+    // Headless: the wall clock reads this many seconds at launch and then follows
+    // the virtual clock, so a scripted session deals the same pieces every run.
+    std::int64_t headlessEpochSeconds = 1'800'000'000;
 };
 
 // One entry per file the game asked for: what it asked, what was opened.
@@ -56,6 +59,8 @@ public:
 
     // ---- time ----
     double now() const;               // ms since start; frame n is at n * 1000 / fps
+    // Wall-clock time in whole seconds (seeds); virtual when headless.
+    std::int64_t clockSeconds() const;
     std::uint64_t frameCount() const { return frame_; }
     double frameMs() const { return 1000.0 / config_.fps; }
     // One tick: pending input (window host), timers, frame listeners, animations,
