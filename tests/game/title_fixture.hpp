@@ -38,7 +38,29 @@ struct TitleSetup {
     // Scenes that exist besides the title: each a stand-in that only records
     // that it was built. Puzzle scenes not named here do not exist.
     std::vector<std::string> scenes = {"puzzle1", "credits2"};
+
+    TitleSetup& on(std::string name) {
+        scene = std::move(name);
+        return *this;
+    }
 };
+
+// The title menu and its two earlier versions: the strip, gate and panel tests
+// run over all three, with what sets them apart in this table.
+inline const std::vector<std::string> kTitleScenes = {"title", "titlesounds", "titlesounds2"};
+
+struct TitleDifferences {
+    double puzzledelay;      // before scenes 2 to 12 are asked for
+    double parentsdelay;     // before the parents' section is asked for
+    bool tappedstaysdimmed;  // a tapped thumbnail 2 to 12 stays at 0.5 while the title fades out
+    bool earlierlinks;       // the banner's hold opens the earlier versions' links
+    bool delayedhandlers;    // the touch handlers come 350 ms after the build
+};
+
+inline TitleDifferences differences(const std::string& scene) {
+    if (scene == "title") return {100, 100, true, false, true};
+    return {0, 0, false, true, false};
+}
 
 // A scene that builds an empty group and notes its name.
 class StandIn : public eng::Scene {
@@ -110,11 +132,13 @@ public:
         if (!engine_->scenes().gotoScene(scene, "crossfade", 0))
             throw std::runtime_error("cannot change to " + scene);
         builtat = engine_->now();
+        title_ = dynamic_cast<title::TitleScene*>(engine_->scenes().current());
+        titlename_ = scene;
     }
     // Comes back to the title after a change the title asked for has ended.
-    void reopen(const std::string& scene = "title") {
+    void reopen() {
         advance(1100);
-        open(scene);
+        open(setup_.scene);
     }
 
     void standin(const std::string& name) {
@@ -126,10 +150,11 @@ public:
     app::AppContext& ctx() { return *ctx_; }
     eng::Box& box() { return ctx_->settings(); }
     eng::Audio& audio() { return engine_->audio(); }
+    // The title last opened, while its module is loaded (until the end of the
+    // crossfade out of it).
     title::TitleScene& scene() {
-        auto* s = dynamic_cast<title::TitleScene*>(engine_->scenes().current());
-        if (!s) throw std::runtime_error("no title scene on show");
-        return *s;
+        if (!title_ || !engine_->scenes().isLoaded(titlename_)) throw std::runtime_error("no title scene loaded");
+        return *title_;
     }
     title::TitleState& state() { return scene().state(); }
     eng::Node* thumb(int k) { return state().thumbnails[static_cast<size_t>(k - 1)]; }
@@ -194,6 +219,8 @@ public:
 private:
     testsupport::TempDir dir_;
     TitleSetup setup_;
+    title::TitleScene* title_ = nullptr;
+    std::string titlename_;
     std::unique_ptr<eng::Engine> engine_;
     std::unique_ptr<app::AppContext> ctx_;
 };

@@ -20,7 +20,7 @@ struct Gate {
 };
 
 const Gate kGates[] = {
-    {"parents", kParentsX, kParentsY, [](TitleGame& g) { return g.state().left; }},
+    {"parents", kParentsX, kParentsY, [](TitleGame& g) { return g.state().left; }},  // the title, while loaded
     {"banner", kPictureX, kPictureY,
      [](TitleGame& g) { return !g.engine().device().openedURLs().empty(); }},
     {"close", kCloseX, kCloseY, [](TitleGame& g) { return g.box().getBool("adsactive3") == false; }},
@@ -32,51 +32,61 @@ void PrintTo(const Gate& gate, std::ostream* os) { *os << gate.name; }
 
 TEST_P(HoldGates, AHoldOf100TicksDoesNothingAndThe101stActs) {
     const Gate& gate = GetParam();
-    TitleGame g;
-    g.handlersattached();
-    g.hold(gate.x, gate.y, 100);
-    EXPECT_FALSE(gate.done(g));
-    g.frames(1);
-    EXPECT_TRUE(gate.done(g));
+    for (const std::string& scene : titletest::kTitleScenes) {
+        SCOPED_TRACE(scene);
+        TitleGame g(TitleSetup().on(scene));
+        g.handlersattached();
+        g.hold(gate.x, gate.y, 100);
+        EXPECT_FALSE(gate.done(g));
+        g.frames(1);
+        EXPECT_TRUE(gate.done(g));
+    }
 }
 
 TEST_P(HoldGates, ATapDimsPlaysTheSoundShowsAndHidesTheHintAndDoesNothingElse) {
     const Gate& gate = GetParam();
-    TitleGame g;
-    g.handlersattached();
-    g.audio().clearCalls();
-    g.began(gate.x, gate.y);
-    g.frames(20);
-    EXPECT_EQ(g.calls("play").size(), 1u);
-    EXPECT_EQ(g.calls("play")[0].file, "button.wav");
-    g.ended(gate.x, gate.y);
-    g.frames(200);
-    EXPECT_FALSE(gate.done(g));
-    EXPECT_FALSE(g.state().left);
+    for (const std::string& scene : titletest::kTitleScenes) {
+        SCOPED_TRACE(scene);
+        TitleGame g(TitleSetup().on(scene));
+        g.handlersattached();
+        g.audio().clearCalls();
+        g.began(gate.x, gate.y);
+        g.frames(20);
+        EXPECT_EQ(g.calls("play").size(), 1u);
+        EXPECT_EQ(g.calls("play")[0].file, "button.wav");
+        g.ended(gate.x, gate.y);
+        g.frames(200);
+        EXPECT_FALSE(gate.done(g));
+        EXPECT_FALSE(g.state().left);
+    }
 }
 
 TEST_P(HoldGates, SlidingOffAndBackNeverCompletesAndANewHoldStartsFromZero) {
     const Gate& gate = GetParam();
-    TitleGame g;
-    g.handlersattached();
-    g.hold(gate.x, gate.y, 60);
-    g.moved(gate.x + 120, gate.y);  // off the control
-    g.frames(1);
-    g.moved(gate.x, gate.y);        // and back
-    g.frames(200);
-    EXPECT_FALSE(gate.done(g));
-    g.ended(gate.x, gate.y);
-    g.hold(gate.x, gate.y, 100);
-    EXPECT_FALSE(gate.done(g)) << "the count started again at the new touch-down";
-    g.frames(1);
-    EXPECT_TRUE(gate.done(g));
+    for (const std::string& scene : titletest::kTitleScenes) {
+        SCOPED_TRACE(scene);
+        TitleGame g(TitleSetup().on(scene));
+        g.handlersattached();
+        g.hold(gate.x, gate.y, 60);
+        g.moved(gate.x + 120, gate.y);  // off the control
+        g.frames(1);
+        g.moved(gate.x, gate.y);        // and back
+        g.frames(200);
+        EXPECT_FALSE(gate.done(g));
+        g.ended(gate.x, gate.y);
+        g.hold(gate.x, gate.y, 100);
+        EXPECT_FALSE(gate.done(g)) << "the count started again at the new touch-down";
+        g.frames(1);
+        EXPECT_TRUE(gate.done(g));
+    }
 }
 
 TEST_P(HoldGates, AReleaseOrCancelOutsideWithNoMoveBeforeItNeverCompletes) {
     const Gate& gate = GetParam();
+    for (const std::string& scene : titletest::kTitleScenes)
     for (eng::TouchPhase end : {eng::TouchPhase::Ended, eng::TouchPhase::Cancelled}) {
-        SCOPED_TRACE(eng::phaseName(end));
-        TitleGame g;
+        SCOPED_TRACE(scene + " " + eng::phaseName(end));
+        TitleGame g(TitleSetup().on(scene));
         g.handlersattached();
         g.hold(gate.x, gate.y, 30);
         g.touch(end, 470, 20);  // far away, and no move before
@@ -101,15 +111,18 @@ class GateBoxes : public ::testing::TestWithParam<BoxCase> {};
 
 TEST_P(GateBoxes, TheHoldGoesOnWhileTheFingerStaysInTheUnscaledBox) {
     const BoxCase& c = GetParam();
-    TitleGame g;
-    g.handlersattached();
-    const title::TitleState& s = g.state();
-    g.hold(c.x, c.y, 10);
-    g.moved(c.mx, c.my);
-    g.frames(100);
-    const bool done = s.left || !g.engine().device().openedURLs().empty() ||
-                      g.box().getBool("adsactive3") == false;
-    EXPECT_EQ(done, c.completes);
+    for (const std::string& scene : titletest::kTitleScenes) {
+        SCOPED_TRACE(scene);
+        TitleGame g(TitleSetup().on(scene));
+        g.handlersattached();
+        const title::TitleState& s = g.state();
+        g.hold(c.x, c.y, 10);
+        g.moved(c.mx, c.my);
+        g.frames(100);
+        const bool done = s.left || !g.engine().device().openedURLs().empty() ||
+                          g.box().getBool("adsactive3") == false;
+        EXPECT_EQ(done, c.completes);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -173,102 +186,126 @@ INSTANTIATE_TEST_SUITE_P(
                                std::string(app::config::amazonAppsNode)},
         LinkCase{"apple", std::string(app::config::appleMoreAppsShortLink)}, LinkCase{"nook", ""}));
 
-TEST(ParentsGate, LeavesForTheParentsSection100MsAfterThe101stTickWithTheStripStored) {
-    TitleSetup setup;
-    setup.fps = 1000;  // the hold counts frame ticks, the request waits 100 ms
-    setup.settings = [](eng::Box& b) { b.set("puzzleplace", -123.25); };
-    TitleGame g(setup);
-    g.handlersattached();
-    const title::TitleState& s = g.state();
-    g.hold(kParentsX, kParentsY, 101);
-    EXPECT_TRUE(s.left);
-    EXPECT_EQ(g.persisted("puzzleplace"), eng::BoxValue(-123.25)) << "stored and saved";
-    EXPECT_FLOAT_EQ(s.parentscircle->alpha, 0.5f) << "it stays dimmed while the title fades out";
-    g.advance(99);
-    EXPECT_TRUE(g.built.empty());
-    g.advance(1);
-    EXPECT_EQ(g.built, std::vector<std::string>{"credits2"});
+TEST(ParentsGate, LeavesForTheParentsSectionAfterThe101stTickWithTheStripStored) {
+    for (const std::string& scene : titletest::kTitleScenes) {
+        SCOPED_TRACE(scene);
+        const double delay = titletest::differences(scene).parentsdelay;
+        TitleSetup setup;
+        setup.on(scene);
+        setup.fps = 1000;  // the hold counts frame ticks, the request waits in ms
+        setup.settings = [](eng::Box& b) { b.set("puzzleplace", -123.25); };
+        TitleGame g(setup);
+        g.handlersattached();
+        const title::TitleState& s = g.state();
+        g.hold(kParentsX, kParentsY, 101);
+        EXPECT_TRUE(s.left);
+        EXPECT_EQ(g.persisted("puzzleplace"), eng::BoxValue(-123.25)) << "stored and saved";
+        EXPECT_FLOAT_EQ(s.parentscircle->alpha, 0.5f) << "it stays dimmed while the title fades out";
+        if (delay > 0) {
+            g.advance(delay - 1);
+            EXPECT_TRUE(g.built.empty());
+            g.advance(1);
+        }
+        EXPECT_EQ(g.built, std::vector<std::string>{"credits2"});
+    }
 }
 
 TEST(ParentsGate, DoesNothingUntilTheParentsSectionExists) {
     TitleSetup setup;
     setup.scenes = {"puzzle1"};
-    TitleGame g(setup);
-    g.handlersattached();
-    g.hold(kParentsX, kParentsY, 300);
-    const title::TitleState& s = g.state();
-    EXPECT_FALSE(s.left);
-    EXPECT_FLOAT_EQ(s.parentscircle->alpha, 1);
-    g.ended(kParentsX, kParentsY);
-    g.tap(100, 161);
-    EXPECT_EQ(g.built, std::vector<std::string>{"puzzle1"}) << "the title goes on working";
+    for (const std::string& scene : titletest::kTitleScenes) {
+        SCOPED_TRACE(scene);
+        TitleGame g(TitleSetup(setup).on(scene));
+        g.handlersattached();
+        g.hold(kParentsX, kParentsY, 300);
+        const title::TitleState& s = g.state();
+        EXPECT_FALSE(s.left);
+        EXPECT_FLOAT_EQ(s.parentscircle->alpha, 1);
+        g.ended(kParentsX, kParentsY);
+        g.tap(100, 161);
+        EXPECT_EQ(g.built, std::vector<std::string>{"puzzle1"}) << "the title goes on working";
+    }
 }
 
 TEST(ParentsGate, TheOtherStoreBuildHasNoParentsButton) {
     TitleSetup setup;
     setup.store = "other";
-    TitleGame g(setup);
-    g.handlersattached();
-    g.hold(185, 278, 200);
-    EXPECT_FALSE(g.state().left);
+    for (const std::string& scene : titletest::kTitleScenes) {
+        SCOPED_TRACE(scene);
+        TitleGame g(TitleSetup(setup).on(scene));
+        g.handlersattached();
+        g.hold(185, 278, 200);
+        EXPECT_FALSE(g.state().left);
+    }
 }
 
 TEST(BannerGate, OnNookTheCompletedHoldOpensNothingAndResets) {
     TitleSetup setup;
     setup.store = "nook";
-    TitleGame g(setup);
-    g.handlersattached();
-    g.hold(kPictureX, kPictureY, 101);
-    EXPECT_TRUE(g.engine().device().openedURLs().empty());
-    EXPECT_TRUE(g.engine().device().storePopups().empty());
-    EXPECT_FLOAT_EQ(g.state().bannerpicture->alpha, 1);
-    EXPECT_FALSE(g.state().listenforad.added());
+    // From the fifth launch on the earlier versions open nothing on Nook either.
+    setup.settings = [](eng::Box& b) { b.set("pickedad", 5.0); };
+    for (const std::string& scene : titletest::kTitleScenes) {
+        SCOPED_TRACE(scene);
+        TitleGame g(TitleSetup(setup).on(scene));
+        g.handlersattached();
+        g.hold(kPictureX, kPictureY, 101);
+        EXPECT_TRUE(g.engine().device().openedURLs().empty());
+        EXPECT_TRUE(g.engine().device().storePopups().empty());
+        EXPECT_FLOAT_EQ(g.state().bannerpicture->alpha, 1);
+        EXPECT_FALSE(g.state().listenforad.added());
+    }
 }
 
 TEST(CloseGate, RemovesTheBannerForGoodWhileTheButtonsStayUntilTheNextVisit) {
-    TitleGame g;
-    g.handlersattached();
-    const title::TitleState& s = g.state();
-    g.hold(kCloseX, kCloseY, 101);
-    EXPECT_EQ(g.persisted("adsactive3"), eng::BoxValue(false));
-    EXPECT_FALSE(s.bannershown);
-    EXPECT_FALSE(s.listenforremove.added());
-    g.frames(200);  // the finger stays
-    for (eng::Node* part : {static_cast<eng::Node*>(s.bannerplate), static_cast<eng::Node*>(s.bannerpicture),
-                            static_cast<eng::Node*>(s.bannertext), static_cast<eng::Node*>(s.closebutton),
-                            static_cast<eng::Node*>(s.removehint)})
-        EXPECT_FLOAT_EQ(part->alpha, 0) << part->name;
-    g.ended(kCloseX, kCloseY);
-    EXPECT_FLOAT_EQ(s.parentscircle->x, 407);
-    EXPECT_FLOAT_EQ(s.settingsbutton->x, 35);
-    g.reopen();
-    EXPECT_FLOAT_EQ(g.state().parentscircle->x, 185);
-    EXPECT_FLOAT_EQ(g.state().settingsbutton->x, 320);
-    EXPECT_FLOAT_EQ(g.state().bannerpicture->alpha, 0);
+    for (const std::string& scene : titletest::kTitleScenes) {
+        SCOPED_TRACE(scene);
+        TitleGame g(TitleSetup().on(scene));
+        g.handlersattached();
+        const title::TitleState& s = g.state();
+        g.hold(kCloseX, kCloseY, 101);
+        EXPECT_EQ(g.persisted("adsactive3"), eng::BoxValue(false));
+        EXPECT_FALSE(s.bannershown);
+        EXPECT_FALSE(s.listenforremove.added());
+        g.frames(200);  // the finger stays
+        for (eng::Node* part : {static_cast<eng::Node*>(s.bannerplate), static_cast<eng::Node*>(s.bannerpicture),
+                                static_cast<eng::Node*>(s.bannertext), static_cast<eng::Node*>(s.closebutton),
+                                static_cast<eng::Node*>(s.removehint)})
+            EXPECT_FLOAT_EQ(part->alpha, 0) << part->name;
+        g.ended(kCloseX, kCloseY);
+        EXPECT_FLOAT_EQ(s.parentscircle->x, 407);
+        EXPECT_FLOAT_EQ(s.settingsbutton->x, 35);
+        g.reopen();
+        EXPECT_FLOAT_EQ(g.state().parentscircle->x, 185);
+        EXPECT_FLOAT_EQ(g.state().settingsbutton->x, 320);
+        EXPECT_FLOAT_EQ(g.state().bannerpicture->alpha, 0);
+    }
 }
 
 TEST(CloseGate, OnceTheBannerIsClosingItsPictureAndCloseButtonTakeNoTouch) {
     TitleSetup setup;
     setup.settings = [](eng::Box& b) { b.set("puzzleplace", -500.0); };
-    TitleGame g(setup);
-    g.handlersattached();
-    const title::TitleState& s = g.state();
-    g.hold(kCloseX, kCloseY, 101);
-    g.ended(kCloseX, kCloseY);
-    g.frames(3);  // the banner is fading out, still partly visible
-    ASSERT_GT(s.bannerpicture->alpha, 0);
-    g.audio().clearCalls();
-    g.began(kPictureX, kPictureY);
-    EXPECT_FALSE(s.adgate.active);
-    EXPECT_TRUE(g.calls("play").empty());
-    // The touch goes on to the background, which drags the strip.
-    g.moved(kPictureX - 10, kPictureY);
-    EXPECT_FLOAT_EQ(g.stripx(), -512.5f);
-    g.ended(kPictureX - 10, kPictureY);
-    g.began(kCloseX, kCloseY);
-    g.frames(200);
-    EXPECT_FALSE(s.removegate.active);
-    EXPECT_FALSE(s.listenforremove.added());
+    for (const std::string& scene : titletest::kTitleScenes) {
+        SCOPED_TRACE(scene);
+        TitleGame g(TitleSetup(setup).on(scene));
+        g.handlersattached();
+        const title::TitleState& s = g.state();
+        g.hold(kCloseX, kCloseY, 101);
+        g.ended(kCloseX, kCloseY);
+        g.frames(3);  // the banner is fading out, still partly visible
+        ASSERT_GT(s.bannerpicture->alpha, 0);
+        g.audio().clearCalls();
+        g.began(kPictureX, kPictureY);
+        EXPECT_FALSE(s.adgate.active);
+        EXPECT_TRUE(g.calls("play").empty());
+        // The touch goes on to the background, which drags the strip.
+        g.moved(kPictureX - 10, kPictureY);
+        EXPECT_FLOAT_EQ(g.stripx(), -512.5f);
+        g.ended(kPictureX - 10, kPictureY);
+        g.began(kCloseX, kCloseY);
+        g.frames(200);
+        EXPECT_FALSE(s.removegate.active);
+        EXPECT_FALSE(s.listenforremove.added());
+    }
 }
 
 }  // namespace

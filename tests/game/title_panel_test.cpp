@@ -36,181 +36,208 @@ void openpanel(TitleGame& g) {
 }
 
 TEST(SettingsPanel, OpensWithTheStoredChoicesInPlaceOfTheStrip) {
-    TitleGame g(stored(16, true, false));
-    g.handlersattached();
-    openpanel(g);
-    const title::TitleState& s = g.state();
-    EXPECT_TRUE(s.panelopen);
-    EXPECT_EQ(shownoutlines(g), std::vector<int>{16});
-    EXPECT_EQ(s.countlabel->text(), "16");
-    EXPECT_FLOAT_EQ(s.faintpicture->alpha, 0.3f);
-    EXPECT_FLOAT_EQ(s.outlineart->alpha, 0);
-    EXPECT_EQ(s.backhelpstate->text(), tr("On"));
-    EXPECT_EQ(s.outlinestate->text(), tr("Off"));
-    for (eng::Node* o : {static_cast<eng::Node*>(s.piecespreview), static_cast<eng::Node*>(s.savearrow),
-                         static_cast<eng::Node*>(s.savelabel), static_cast<eng::Node*>(s.pieceslabel),
-                         static_cast<eng::Node*>(s.outlinestate)})
-        EXPECT_FLOAT_EQ(o->alpha, 1) << o->name;
-    for (int k = 1; k <= 12; ++k) EXPECT_FLOAT_EQ(g.thumb(k)->alpha, 0);
-    EXPECT_FLOAT_EQ(s.settingsbutton->alpha, 0);
-    EXPECT_FLOAT_EQ(s.settingslabel->alpha, 0);
-    EXPECT_FALSE(s.backgroundtouched.attached());
-    EXPECT_FALSE(s.settingstouched.attached());
+    for (const std::string& scene : titletest::kTitleScenes) {
+        SCOPED_TRACE(scene);
+        TitleGame g(TitleSetup(stored(16, true, false)).on(scene));
+        g.handlersattached();
+        openpanel(g);
+        const title::TitleState& s = g.state();
+        EXPECT_TRUE(s.panelopen);
+        EXPECT_EQ(shownoutlines(g), std::vector<int>{16});
+        EXPECT_EQ(s.countlabel->text(), "16");
+        EXPECT_FLOAT_EQ(s.faintpicture->alpha, 0.3f);
+        EXPECT_FLOAT_EQ(s.outlineart->alpha, 0);
+        EXPECT_EQ(s.backhelpstate->text(), tr("On"));
+        EXPECT_EQ(s.outlinestate->text(), tr("Off"));
+        for (eng::Node* o : {static_cast<eng::Node*>(s.piecespreview), static_cast<eng::Node*>(s.savearrow),
+                             static_cast<eng::Node*>(s.savelabel), static_cast<eng::Node*>(s.pieceslabel),
+                             static_cast<eng::Node*>(s.outlinestate)})
+            EXPECT_FLOAT_EQ(o->alpha, 1) << o->name;
+        for (int k = 1; k <= 12; ++k) EXPECT_FLOAT_EQ(g.thumb(k)->alpha, 0);
+        EXPECT_FLOAT_EQ(s.settingsbutton->alpha, 0);
+        EXPECT_FLOAT_EQ(s.settingslabel->alpha, 0);
+        EXPECT_FALSE(s.backgroundtouched.attached());
+        EXPECT_FALSE(s.settingstouched.attached());
 
-    // Touches where the strip stood reach neither the thumbnails nor the background.
-    const float before = g.stripx();
-    g.began(160, 161);
-    g.moved(100, 161);
-    g.ended(100, 161);
-    EXPECT_FLOAT_EQ(g.stripx(), before);
-    EXPECT_FALSE(s.left);
+        // Touches where the strip stood reach neither the thumbnails nor the background.
+        const float before = g.stripx();
+        g.began(160, 161);
+        g.moved(100, 161);
+        g.ended(100, 161);
+        EXPECT_FLOAT_EQ(g.stripx(), before);
+        EXPECT_FALSE(s.left);
+    }
 }
 
 TEST(SettingsPanel, ThePieceCountCyclesThroughTheFiveAndEachIsStoredAtOnce) {
-    TitleGame g(stored(16));
-    g.handlersattached();
-    openpanel(g);
-    const title::TitleState& s = g.state();
-    for (int count : {20, 24, 9, 12, 16}) {
-        SCOPED_TRACE(count);
-        g.tap(kPiecesX, kPreviewY);
-        EXPECT_EQ(shownoutlines(g), std::vector<int>{count});
-        EXPECT_EQ(s.countlabel->text(), std::to_string(count));
-        EXPECT_EQ(g.box().getNumber("numberofpieces"), count);
-        EXPECT_FLOAT_EQ(s.piecespreview->alpha, 1) << "the preview never dims";
+    for (const std::string& scene : titletest::kTitleScenes) {
+        SCOPED_TRACE(scene);
+        TitleGame g(TitleSetup(stored(16)).on(scene));
+        g.handlersattached();
+        openpanel(g);
+        const title::TitleState& s = g.state();
+        for (int count : {20, 24, 9, 12, 16}) {
+            SCOPED_TRACE(count);
+            g.tap(kPiecesX, kPreviewY);
+            EXPECT_EQ(shownoutlines(g), std::vector<int>{count});
+            EXPECT_EQ(s.countlabel->text(), std::to_string(count));
+            EXPECT_EQ(g.box().getNumber("numberofpieces"), count);
+            EXPECT_FLOAT_EQ(s.piecespreview->alpha, 1) << "the preview never dims";
+        }
+        EXPECT_FLOAT_EQ(s.outlineart->alpha, 1);
     }
-    EXPECT_FLOAT_EQ(s.outlineart->alpha, 1);
 }
 
 TEST(SettingsPanel, TogglesShowTheirStateAndAreStoredButSavedOnlyBySave) {
-    TitleGame g(stored(9));
-    g.handlersattached();
-    openpanel(g);
-    const title::TitleState& s = g.state();
-    g.tap(kBackhelpX, kPreviewY);
-    EXPECT_FLOAT_EQ(s.faintpicture->alpha, 0);
-    EXPECT_EQ(s.backhelpstate->text(), tr("Off"));
-    EXPECT_EQ(g.box().getBool("backhelp"), false);
-    g.tap(kOutlineX, kPreviewY);
-    EXPECT_FLOAT_EQ(s.outlineart->alpha, 0);
-    EXPECT_EQ(s.outlinestate->text(), tr("Off"));
-    g.tap(kPiecesX, kPreviewY);
-    EXPECT_EQ(g.persisted("backhelp"), eng::BoxValue(true)) << "not saved yet";
-    EXPECT_EQ(g.persisted("outline"), eng::BoxValue(true));
-    EXPECT_EQ(g.persisted("numberofpieces"), eng::BoxValue(9.0));
-    // And back on: the faint picture at 0.3, not 1.
-    g.tap(kBackhelpX, kPreviewY);
-    EXPECT_FLOAT_EQ(s.faintpicture->alpha, 0.3f);
-    EXPECT_EQ(s.backhelpstate->text(), tr("On"));
+    for (const std::string& scene : titletest::kTitleScenes) {
+        SCOPED_TRACE(scene);
+        TitleGame g(TitleSetup(stored(9)).on(scene));
+        g.handlersattached();
+        openpanel(g);
+        const title::TitleState& s = g.state();
+        g.tap(kBackhelpX, kPreviewY);
+        EXPECT_FLOAT_EQ(s.faintpicture->alpha, 0);
+        EXPECT_EQ(s.backhelpstate->text(), tr("Off"));
+        EXPECT_EQ(g.box().getBool("backhelp"), false);
+        g.tap(kOutlineX, kPreviewY);
+        EXPECT_FLOAT_EQ(s.outlineart->alpha, 0);
+        EXPECT_EQ(s.outlinestate->text(), tr("Off"));
+        g.tap(kPiecesX, kPreviewY);
+        EXPECT_EQ(g.persisted("backhelp"), eng::BoxValue(true)) << "not saved yet";
+        EXPECT_EQ(g.persisted("outline"), eng::BoxValue(true));
+        EXPECT_EQ(g.persisted("numberofpieces"), eng::BoxValue(9.0));
+        // And back on: the faint picture at 0.3, not 1.
+        g.tap(kBackhelpX, kPreviewY);
+        EXPECT_FLOAT_EQ(s.faintpicture->alpha, 0.3f);
+        EXPECT_EQ(s.backhelpstate->text(), tr("On"));
 
-    g.tap(kSettingsX - 1, kSettingsY - 1);  // the Save arrow
-    EXPECT_FALSE(s.panelopen);
-    EXPECT_EQ(g.persisted("backhelp"), eng::BoxValue(true));
-    EXPECT_EQ(g.persisted("outline"), eng::BoxValue(false));
-    EXPECT_EQ(g.persisted("numberofpieces"), eng::BoxValue(12.0));
-    g.advance(700);
-    for (int k = 1; k <= 12; ++k) EXPECT_FLOAT_EQ(g.thumb(k)->alpha, 1);
-    EXPECT_TRUE(shownoutlines(g).empty());
-    EXPECT_FLOAT_EQ(s.faintpicture->alpha, 0);
-    EXPECT_FLOAT_EQ(s.savearrow->alpha, 0);
-    EXPECT_FLOAT_EQ(s.settingsbutton->alpha, 1);
-    EXPECT_TRUE(s.backgroundtouched.attached());
-    EXPECT_TRUE(s.puzzletouched[0].attached());
+        g.tap(kSettingsX - 1, kSettingsY - 1);  // the Save arrow
+        EXPECT_FALSE(s.panelopen);
+        EXPECT_EQ(g.persisted("backhelp"), eng::BoxValue(true));
+        EXPECT_EQ(g.persisted("outline"), eng::BoxValue(false));
+        EXPECT_EQ(g.persisted("numberofpieces"), eng::BoxValue(12.0));
+        g.advance(700);
+        for (int k = 1; k <= 12; ++k) EXPECT_FLOAT_EQ(g.thumb(k)->alpha, 1);
+        EXPECT_TRUE(shownoutlines(g).empty());
+        EXPECT_FLOAT_EQ(s.faintpicture->alpha, 0);
+        EXPECT_FLOAT_EQ(s.savearrow->alpha, 0);
+        EXPECT_FLOAT_EQ(s.settingsbutton->alpha, 1);
+        EXPECT_TRUE(s.backgroundtouched.attached());
+        EXPECT_TRUE(s.puzzletouched[0].attached());
 
-    // The next visit shows the choices as saved.
-    g.reopen();
-    EXPECT_EQ(g.state().countlabel->text(), "12");
-    EXPECT_EQ(g.state().outlinestate->text(), tr("Off"));
+        // The next visit shows the choices as saved.
+        g.reopen();
+        EXPECT_EQ(g.state().countlabel->text(), "12");
+        EXPECT_EQ(g.state().outlinestate->text(), tr("Off"));
+    }
 }
 
 TEST(SettingsPanel, LeavingThroughTheParentsGateSavesTheChoicesWithoutSave) {
-    TitleGame g(stored(9));
-    g.handlersattached();
-    openpanel(g);
-    g.tap(kPiecesX, kPreviewY);
-    g.hold(407, 278, 101);  // the parents' gate works while the panel is open
-    EXPECT_EQ(g.persisted("numberofpieces"), eng::BoxValue(12.0));
+    for (const std::string& scene : titletest::kTitleScenes) {
+        SCOPED_TRACE(scene);
+        TitleGame g(TitleSetup(stored(9)).on(scene));
+        g.handlersattached();
+        openpanel(g);
+        g.tap(kPiecesX, kPreviewY);
+        g.hold(407, 278, 101);  // the parents' gate works while the panel is open
+        EXPECT_EQ(g.persisted("numberofpieces"), eng::BoxValue(12.0));
+    }
 }
 
 TEST(SettingsPanel, ADoubleSaveDuringTheClosingFadeClosesOnceAndAllGoesOnWorking) {
-    TitleGame g(stored(9));
-    g.handlersattached();
-    openpanel(g);
-    const title::TitleState& s = g.state();
-    g.tap(kSettingsX - 1, kSettingsY - 1);
-    g.frames(3);
-    const float arrow = s.savearrow->alpha;
-    ASSERT_GT(arrow, 0);
-    g.audio().clearCalls();
-    g.tap(kSettingsX - 1, kSettingsY - 1);
-    EXPECT_FALSE(s.panelopen);
-    EXPECT_TRUE(g.calls("play").empty()) << "the second press does nothing";
-    g.frames(1);
-    EXPECT_LT(s.savearrow->alpha, arrow) << "the arrow goes on fading out";
-    g.advance(700);
-    EXPECT_FLOAT_EQ(s.savearrow->alpha, 0);
-    EXPECT_FLOAT_EQ(g.thumb(1)->alpha, 1);
-    // The settings button opens the panel again, and the strip still leads to scene 1.
-    openpanel(g);
-    EXPECT_TRUE(s.panelopen);
-    g.tap(kSettingsX - 1, kSettingsY - 1);
-    g.advance(700);
-    g.tap(100, 161);
-    EXPECT_EQ(g.built, std::vector<std::string>{"puzzle1"});
+    for (const std::string& scene : titletest::kTitleScenes) {
+        SCOPED_TRACE(scene);
+        TitleGame g(TitleSetup(stored(9)).on(scene));
+        g.handlersattached();
+        openpanel(g);
+        const title::TitleState& s = g.state();
+        g.tap(kSettingsX - 1, kSettingsY - 1);
+        g.frames(3);
+        const float arrow = s.savearrow->alpha;
+        ASSERT_GT(arrow, 0);
+        g.audio().clearCalls();
+        g.tap(kSettingsX - 1, kSettingsY - 1);
+        EXPECT_FALSE(s.panelopen);
+        EXPECT_TRUE(g.calls("play").empty()) << "the second press does nothing";
+        g.frames(1);
+        EXPECT_LT(s.savearrow->alpha, arrow) << "the arrow goes on fading out";
+        g.advance(700);
+        EXPECT_FLOAT_EQ(s.savearrow->alpha, 0);
+        EXPECT_FLOAT_EQ(g.thumb(1)->alpha, 1);
+        // The settings button opens the panel again, and the strip still leads to scene 1.
+        openpanel(g);
+        EXPECT_TRUE(s.panelopen);
+        g.tap(kSettingsX - 1, kSettingsY - 1);
+        g.advance(700);
+        g.tap(100, 161);
+        EXPECT_EQ(g.built, std::vector<std::string>{"puzzle1"});
+    }
 }
 
 TEST(SettingsPanel, TheControlsActOnlyWhileThePanelIsOpen) {
-    TitleGame g(stored(9));
-    g.handlersattached();
-    openpanel(g);
-    g.tap(kSettingsX - 1, kSettingsY - 1);
-    g.frames(3);  // the previews are fading out and take touches
-    ASSERT_GT(g.state().piecespreview->alpha, 0);
-    g.tap(kPiecesX, kPreviewY);
-    g.tap(kBackhelpX, kPreviewY);
-    EXPECT_EQ(g.box().getNumber("numberofpieces"), 9);
-    EXPECT_EQ(g.box().getBool("backhelp"), true);
-    g.advance(700);
-    EXPECT_TRUE(shownoutlines(g).empty());
-    EXPECT_FLOAT_EQ(g.state().faintpicture->alpha, 0);
+    for (const std::string& scene : titletest::kTitleScenes) {
+        SCOPED_TRACE(scene);
+        TitleGame g(TitleSetup(stored(9)).on(scene));
+        g.handlersattached();
+        openpanel(g);
+        g.tap(kSettingsX - 1, kSettingsY - 1);
+        g.frames(3);  // the previews are fading out and take touches
+        ASSERT_GT(g.state().piecespreview->alpha, 0);
+        g.tap(kPiecesX, kPreviewY);
+        g.tap(kBackhelpX, kPreviewY);
+        EXPECT_EQ(g.box().getNumber("numberofpieces"), 9);
+        EXPECT_EQ(g.box().getBool("backhelp"), true);
+        g.advance(700);
+        EXPECT_TRUE(shownoutlines(g).empty());
+        EXPECT_FLOAT_EQ(g.state().faintpicture->alpha, 0);
+    }
 }
 
 TEST(SettingsPanel, AChangeDuringTheOpeningFadeStopsTheFadeOfItsOverlay) {
-    TitleGame g(stored(9));
-    g.handlersattached();
-    g.tap(kSettingsX, kSettingsY);
-    g.frames(3);  // the 9-piece outline and the faint picture are fading in
-    g.tap(kPiecesX, kPreviewY);
-    g.tap(kBackhelpX, kPreviewY);
-    g.advance(700);
-    EXPECT_EQ(shownoutlines(g), std::vector<int>{12}) << "the 9-piece outline does not come back";
-    EXPECT_FLOAT_EQ(g.state().faintpicture->alpha, 0) << "what the panel shows is what is stored";
-    EXPECT_EQ(g.box().getBool("backhelp"), false);
+    for (const std::string& scene : titletest::kTitleScenes) {
+        SCOPED_TRACE(scene);
+        TitleGame g(TitleSetup(stored(9)).on(scene));
+        g.handlersattached();
+        g.tap(kSettingsX, kSettingsY);
+        g.frames(3);  // the 9-piece outline and the faint picture are fading in
+        g.tap(kPiecesX, kPreviewY);
+        g.tap(kBackhelpX, kPreviewY);
+        g.advance(700);
+        EXPECT_EQ(shownoutlines(g), std::vector<int>{12}) << "the 9-piece outline does not come back";
+        EXPECT_FLOAT_EQ(g.state().faintpicture->alpha, 0) << "what the panel shows is what is stored";
+        EXPECT_EQ(g.box().getBool("backhelp"), false);
+    }
 }
 
 TEST(SettingsPanel, TheButtonsActOnAReleaseAnywhereAndOnACancelWhilePressed) {
-    TitleGame g(stored(9));
-    g.handlersattached();
-    const title::TitleState& s = g.state();
-    g.began(kSettingsX, kSettingsY);
-    EXPECT_FLOAT_EQ(s.settingsbutton->alpha, 0.5f);
-    g.moved(300, 40);
-    EXPECT_FLOAT_EQ(s.settingsbutton->alpha, 0.5f) << "inside wherever the finger goes";
-    g.ended(300, 40);
-    EXPECT_TRUE(s.panelopen);
-    g.advance(700);
-    g.began(kSettingsX - 1, kSettingsY - 1);
-    g.cancelled(kSettingsX - 1, kSettingsY - 1);
-    EXPECT_FALSE(s.panelopen);
+    for (const std::string& scene : titletest::kTitleScenes) {
+        SCOPED_TRACE(scene);
+        TitleGame g(TitleSetup(stored(9)).on(scene));
+        g.handlersattached();
+        const title::TitleState& s = g.state();
+        g.began(kSettingsX, kSettingsY);
+        EXPECT_FLOAT_EQ(s.settingsbutton->alpha, 0.5f);
+        g.moved(300, 40);
+        EXPECT_FLOAT_EQ(s.settingsbutton->alpha, 0.5f) << "inside wherever the finger goes";
+        g.ended(300, 40);
+        EXPECT_TRUE(s.panelopen);
+        g.advance(700);
+        g.began(kSettingsX - 1, kSettingsY - 1);
+        g.cancelled(kSettingsX - 1, kSettingsY - 1);
+        EXPECT_FALSE(s.panelopen);
+    }
 }
 
 TEST(SettingsPanel, ABackgroundDragThatEndsOverTheSettingsButtonOpensThePanel) {
-    TitleGame g(stored(9));
-    g.handlersattached();
-    g.began(300, 60);
-    g.moved(100, 250);
-    g.ended(kSettingsX, kSettingsY);
-    EXPECT_TRUE(g.state().panelopen);
+    for (const std::string& scene : titletest::kTitleScenes) {
+        SCOPED_TRACE(scene);
+        TitleGame g(TitleSetup(stored(9)).on(scene));
+        g.handlersattached();
+        g.began(300, 60);
+        g.moved(100, 250);
+        g.ended(kSettingsX, kSettingsY);
+        EXPECT_TRUE(g.state().panelopen);
+    }
 }
 
 TEST(SettingsPanel, ValuesThePanelDoesNotKnowAreShownAsSuchAndLeftUnchanged) {
@@ -219,18 +246,21 @@ TEST(SettingsPanel, ValuesThePanelDoesNotKnowAreShownAsSuchAndLeftUnchanged) {
         b.set("numberofpieces", 10.0);
         b.set("backhelp", std::string("yes"));
     };
-    TitleGame g(setup);
-    g.handlersattached();
-    openpanel(g);
-    const title::TitleState& s = g.state();
-    EXPECT_TRUE(shownoutlines(g).empty());
-    EXPECT_EQ(s.countlabel->text(), "10");
-    EXPECT_EQ(s.backhelpstate->text(), tr("Off"));
-    g.tap(kPiecesX, kPreviewY);
-    g.tap(kBackhelpX, kPreviewY);
-    EXPECT_EQ(g.box().getNumber("numberofpieces"), 10);
-    EXPECT_EQ(g.box().getText("backhelp"), "yes");
-    EXPECT_FLOAT_EQ(s.faintpicture->alpha, 0);
+    for (const std::string& scene : titletest::kTitleScenes) {
+        SCOPED_TRACE(scene);
+        TitleGame g(TitleSetup(setup).on(scene));
+        g.handlersattached();
+        openpanel(g);
+        const title::TitleState& s = g.state();
+        EXPECT_TRUE(shownoutlines(g).empty());
+        EXPECT_EQ(s.countlabel->text(), "10");
+        EXPECT_EQ(s.backhelpstate->text(), tr("Off"));
+        g.tap(kPiecesX, kPreviewY);
+        g.tap(kBackhelpX, kPreviewY);
+        EXPECT_EQ(g.box().getNumber("numberofpieces"), 10);
+        EXPECT_EQ(g.box().getText("backhelp"), "yes");
+        EXPECT_FLOAT_EQ(s.faintpicture->alpha, 0);
+    }
 }
 
 }  // namespace
