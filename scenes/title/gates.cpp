@@ -23,8 +23,9 @@ bool TitleScene::holdtouch(holdgate& gate, eng::Node* control, const std::vector
                            const std::function<void(bool)>& counting, eng::TouchEvent& event) {
     eng::Engine& engine = engine_;
     using P = eng::TouchPhase;
+    // A press during the banner's fade-in takes over from the fade.
     auto dim = [&](float alpha) {
-        for (eng::Node* o : dimmed) o->alpha = alpha;
+        for (eng::Node* o : dimmed) setalpha(o, alpha);
     };
     auto rest = [&] {
         counting(false);

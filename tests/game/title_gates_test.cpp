@@ -17,13 +17,16 @@ struct Gate {
     const char* name;
     float x, y;
     std::function<bool(TitleGame&)> done;  // whether the gate has acted
+    std::function<eng::Node*(TitleGame&)> control, hint;
 };
 
 const Gate kGates[] = {
-    {"parents", kParentsX, kParentsY, [](TitleGame& g) { return g.state().left; }},  // the title, while loaded
-    {"banner", kPictureX, kPictureY,
-     [](TitleGame& g) { return !g.engine().device().openedURLs().empty(); }},
-    {"close", kCloseX, kCloseY, [](TitleGame& g) { return g.box().getBool("adsactive3") == false; }},
+    {"parents", kParentsX, kParentsY, [](TitleGame& g) { return g.state().left; },  // the title, while loaded
+     [](TitleGame& g) { return g.state().parentscircle; }, [](TitleGame& g) { return g.state().parentshint; }},
+    {"banner", kPictureX, kPictureY, [](TitleGame& g) { return !g.engine().device().openedURLs().empty(); },
+     [](TitleGame& g) { return g.state().bannerpicture; }, [](TitleGame& g) { return g.state().adhint; }},
+    {"close", kCloseX, kCloseY, [](TitleGame& g) { return g.box().getBool("adsactive3") == false; },
+     [](TitleGame& g) { return g.state().closebutton; }, [](TitleGame& g) { return g.state().removehint; }},
 };
 
 class HoldGates : public ::testing::TestWithParam<Gate> {};
@@ -54,7 +57,12 @@ TEST_P(HoldGates, ATapDimsPlaysTheSoundShowsAndHidesTheHintAndDoesNothingElse) {
         g.frames(20);
         EXPECT_EQ(g.calls("play").size(), 1u);
         EXPECT_EQ(g.calls("play")[0].file, "button.wav");
+        EXPECT_FLOAT_EQ(gate.control(g)->alpha, 0.5f);
+        EXPECT_FLOAT_EQ(gate.hint(g)->alpha, 1) << "the hint fades in over 400 ms";
         g.ended(gate.x, gate.y);
+        EXPECT_FLOAT_EQ(gate.control(g)->alpha, 1);
+        g.frames(13);
+        EXPECT_FLOAT_EQ(gate.hint(g)->alpha, 0) << "and out again";
         g.frames(200);
         EXPECT_FALSE(gate.done(g));
         EXPECT_FALSE(g.state().left);

@@ -108,6 +108,18 @@ TEST(StripDrag, BeforeTheHandlersAreAttachedAThumbnailTouchDragsLikeTheBackgroun
     }
 }
 
+TEST(StripLeaving, TheThumbnailsAnswerFrom350MsAfterTheBuild) {
+    TitleSetup setup;
+    setup.fps = 1000;
+    for (double at : {349.0, 350.0}) {
+        SCOPED_TRACE(at);
+        TitleGame g(setup);
+        g.advanceto(at);
+        g.tap(100, 161);
+        EXPECT_EQ(g.built.size(), at < 350 ? 0u : 1u);
+    }
+}
+
 struct TapCase {
     const char* what;
     std::vector<std::pair<float, float>> path;  // moves after touch-down, from the thumbnail's centre
