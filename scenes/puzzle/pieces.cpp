@@ -79,12 +79,6 @@ std::span<const PieceRow> piecetable(int piececount) {
     }
 }
 
-int validpiececount(double stored) {
-    for (int n : {9, 12, 16, 20, 24})
-        if (stored == n) return n;
-    return 9;
-}
-
 float trayscalefor(int piececount) {
     if (piececount == 9) return 0.2f;
     if (piececount == 24) return 0.3f;

@@ -31,9 +31,6 @@ struct PieceRow {
 // The rows of pieces 1..n (n of 9, 12, 16, 20, 24; empty for any other count).
 std::span<const PieceRow> piecetable(int piececount);
 
-// One of the five piece counts; anything else becomes 9.
-int validpiececount(double stored);
-
 // Scale of a resting tray piece relative to picture size.
 float trayscalefor(int piececount);
 

@@ -1,5 +1,6 @@
 #include "scenes/puzzle/puzzlescene.hpp"
 
+#include "app/settings.hpp"
 #include "scenes/puzzle/pieces.hpp"
 
 #include <eng/audio.hpp>
@@ -62,14 +63,13 @@ void PuzzleScene::loadsounds() {
 }
 
 void PuzzleScene::readsettings() {
-    eng::Box& box = app_.settings();
     // A value that is missing or damaged takes its default; a piece count the
     // tables do not know plays as 9 pieces.
-    s_.numberofpieces = validpiececount(box.getNumber("numberofpieces").value_or(9));
-    s_.backhelp = box.getBool("backhelp").value_or(true);
-    s_.outline = box.getBool("outline").value_or(true);
-    double margin = box.getNumber("margin").value_or(40);
-    s_.margin = margin >= 0 ? static_cast<float>(margin) : 40.0f;
+    const eng::Box& box = app_.settings();
+    s_.numberofpieces = app::settings::numberOfPieces(box);
+    s_.backhelp = app::settings::backHelp(box);
+    s_.outline = app::settings::outline(box);
+    s_.margin = static_cast<float>(app::settings::margin(box));
 }
 
 void PuzzleScene::resetartwork() {

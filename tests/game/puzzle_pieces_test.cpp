@@ -189,6 +189,7 @@ TEST(PuzzleBoard, DamagedSettingsPlayAsDefaults) {
     };
     const Case cases[] = {
         {"unknown count", [](eng::Box& b) { b.set("numberofpieces", 10.0); b.set("margin", -5.0); }},
+        {"no count, no margin", [](eng::Box& b) { b.set("numberofpieces", 0.0); b.set("margin", 0.0); }},
         {"words", [](eng::Box& b) {
              b.set("numberofpieces", std::string("many"));
              b.set("margin", std::string("wide"));
