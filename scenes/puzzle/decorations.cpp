@@ -210,10 +210,6 @@ bool ismirrored(const scenedefinition& d, mirrorswitch m) {
     return false;
 }
 
-bool contains(const std::vector<K>& list, K kind) {
-    return std::find(list.begin(), list.end(), kind) != list.end();
-}
-
 }  // namespace
 
 const std::vector<decorationkind> kFirstLayeringOrder = {K::tiger, K::giraffe, K::bear,     K::lion,

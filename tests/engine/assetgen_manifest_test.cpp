@@ -46,8 +46,12 @@ TEST(AssetManifest, PicturesAndImagesHaveTheFormatTheirNameSays) {
         const bool jpg = a.file.ends_with(".jpg"), png = a.file.ends_with(".png");
         if (!jpg && !png) continue;
         const std::string h = head(a.file, 4);
-        if (jpg) EXPECT_EQ(h.substr(0, 2), "\xff\xd8") << a.file;
-        if (png) EXPECT_EQ(h.substr(1, 3), "PNG") << a.file;
+        if (jpg) {
+            EXPECT_EQ(h.substr(0, 2), "\xff\xd8") << a.file;
+        }
+        if (png) {
+            EXPECT_EQ(h.substr(1, 3), "PNG") << a.file;
+        }
     }
 }
 

@@ -29,7 +29,10 @@ TEST_F(ServicesAlerts, TheGameGoesOnBehindAnAlert) {
     host->addFrameListener([&] { ++ticks; });
     host->after(100, [&] { ++fired; });
     eng::Rect* r = host.rect(nullptr, 0, 0, 10, 10);
-    host->animate(r, eng::Tween{.x = 100.0f, .time = 300});
+    eng::Tween move;
+    move.x = 100.0f;
+    move.time = 300;
+    host->animate(r, move);
     std::vector<int> answers;
     alerts().show("Exit App", "Would you like to leave the app?", {"NO", "YES"},
                   [&](int b) { answers.push_back(b); });

@@ -26,7 +26,7 @@ struct SceneSetup {
     std::int64_t clock = 1700000000;  // the second at which the scene is built
     int windowWidth = 960, windowHeight = 640;  // content scale 0.5: the double set
     const puzzle::scenedefinition* definition = nullptr;  // scene 1's when null
-    std::function<void(eng::Box&)> alter;  // changes the settings box after the values above
+    std::function<void(eng::Box&)> alter = {};  // changes the settings box after the values above
 };
 
 class PuzzleGame {
