@@ -2,6 +2,7 @@
 // densities and every piece count, finds every image and sound it asks for in
 // the generated asset folder, and each one is listed in the generator's manifest.
 #include "puzzle_fixture.hpp"
+#include "support/game_fixture.hpp"
 
 #include <cmath>
 #include <filesystem>
@@ -115,5 +116,82 @@ TEST_P(GeneratedAssets, SceneMasksTileThePictureWithTheScenesOffsets) {
 INSTANTIATE_TEST_SUITE_P(CountsAndDensities, GeneratedAssets,
                          ::testing::Values(Case{9, 960, 640}, Case{12, 960, 640}, Case{16, 1920, 1280},
                                            Case{20, 960, 640}, Case{24, 1920, 1280}));
+
+}  // namespace
+
+namespace {
+
+// A whole game: start-up with its splash, the title with its settings panel
+// opened, scene 1 played to its celebration and left, the title again, and the
+// title's two earlier versions. Nothing it asks for is missing or unlisted.
+TEST(GeneratedAssets, WholeGameLoadsNothingMissing) {
+    const std::set<std::string> names = manifestNames();
+    ASSERT_FALSE(names.empty()) << "no manifest.txt in " << TEST_ASSET_DIR;
+    testsupport::TestGame t;
+    t.launchToTitle();
+    t.advance(1500);
+    eng::Engine& engine = t.engine();
+    auto tap = [&](float x, float y) {
+        engine.touch(eng::TouchPhase::Began, x, y);
+        engine.step();
+        engine.touch(eng::TouchPhase::Ended, x, y);
+        engine.step();
+    };
+    eng::Node* settings = t.find("settingsbutton");
+    ASSERT_NE(settings, nullptr);
+    tap(settings->x, settings->y);  // open the panel
+    t.advance(1000);
+    tap(settings->x, settings->y);  // Save closes it
+    t.advance(1000);
+
+    eng::Node* thumbnail = t.find("puz1");
+    ASSERT_NE(thumbnail, nullptr);
+    tap(thumbnail->x, thumbnail->y);
+    t.advance(1200);
+    auto* scene = dynamic_cast<puzzle::PuzzleScene*>(engine.scenes().current());
+    ASSERT_NE(scene, nullptr) << engine.scenes().currentName();
+    puzzle::PuzzleState& s = scene->state();
+    for (int round = 0; round < 40 && !s.puzzledone; ++round) {
+        for (int k = 1; k <= s.numberofpieces; ++k) {
+            eng::Node* p = s.pieces[k];
+            if (s.pieceplaced[k] || !p->isVisible) continue;
+            const float x = p->x, y = p->y;
+            engine.touch(eng::TouchPhase::Began, x, y);
+            for (int i = 1; i <= 4; ++i) {
+                engine.step();
+                engine.touch(eng::TouchPhase::Moved, x + (s.targetx[k] - x) * i / 4, y + (s.targety[k] - y) * i / 4);
+            }
+            engine.step();
+            engine.touch(eng::TouchPhase::Ended, s.targetx[k], s.targety[k]);
+            t.advance(300);
+        }
+    }
+    ASSERT_TRUE(s.celebrating);
+    t.advance(3000);
+    ASSERT_TRUE(t.back());
+    t.advance(2000);
+    ASSERT_EQ(engine.scenes().currentName(), "title");
+    for (const char* version : {"titlesounds", "titlesounds2"}) {
+        t.advance(1500);
+        ASSERT_TRUE(engine.scenes().gotoScene(version)) << version;
+        t.advance(1500);
+        ASSERT_EQ(engine.scenes().currentName(), version);
+    }
+    engine.render();
+
+    std::set<std::string> requested;
+    for (const eng::AssetLoad& load : engine.assetLog()) {
+        EXPECT_FALSE(load.resolved.empty()) << load.requested << " was not found";
+        EXPECT_TRUE(names.count(plainName(load.requested))) << load.requested << " is not in the manifest";
+        requested.insert(plainName(load.requested));
+    }
+    for (const char* seen : {"splashscreen.jpg", "titlepage.jpg", "puz12.jpg", "puzzle1.jpg", "back.jpg"})
+        EXPECT_TRUE(requested.count(seen)) << seen << " was never asked for";
+    for (const eng::AudioCall& call : engine.audio().calls()) {
+        if (call.file.empty()) continue;
+        EXPECT_TRUE(names.count(call.file)) << call.file << " is not in the manifest";
+        EXPECT_TRUE(std::filesystem::exists(std::string(TEST_ASSET_DIR) + "/" + call.file)) << call.file;
+    }
+}
 
 }  // namespace
