@@ -46,7 +46,23 @@ int coverage(const PlacedMask& m, int px, int py, int density) {
     return m.mask.at(static_cast<int>(std::floor(px - m.left)), static_cast<int>(std::floor(py - m.top)));
 }
 
-class MaskTiling : public ::testing::TestWithParam<std::tuple<int, int>> {};
+struct Tiling {
+    int count;
+    int density;
+};
+
+// "9pieces_1x"
+void PrintTo(const Tiling& t, std::ostream* os) { *os << t.count << "pieces_" << t.density << 'x'; }
+
+// Every piece count at every density.
+std::vector<Tiling> allTilings() {
+    std::vector<Tiling> all;
+    for (int count : {9, 12, 16, 20, 24})
+        for (int density : {1, 2, 4}) all.push_back({count, density});
+    return all;
+}
+
+class MaskTiling : public ::testing::TestWithParam<Tiling> {};
 
 TEST_P(MaskTiling, ExactlyOnePieceShowsEveryPointAwayFromTheCuts) {
     const auto [count, density] = GetParam();
@@ -86,8 +102,7 @@ TEST_P(MaskTiling, NeighboursShareEachCurveWithoutGapOrOverlap) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllCounts, MaskTiling,
-                         ::testing::Combine(::testing::Values(9, 12, 16, 20, 24), ::testing::Values(1, 2, 4)));
+INSTANTIATE_TEST_SUITE_P(AllCounts, MaskTiling, ::testing::ValuesIn(allTilings()));
 
 TEST(PieceCut, EveryPieceWithItsTabsFitsItsFrame) {
     for (int count : pieceCounts()) {

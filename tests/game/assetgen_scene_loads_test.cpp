@@ -38,6 +38,11 @@ struct Case {
     int windowWidth, windowHeight;
 };
 
+// "9pieces_960x640"
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.pieces << "pieces_" << c.windowWidth << 'x' << c.windowHeight;
+}
+
 class GeneratedAssets : public ::testing::TestWithParam<Case> {};
 
 TEST_P(GeneratedAssets, PlayedPuzzleLoadsNothingMissing) {

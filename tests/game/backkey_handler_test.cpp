@@ -20,6 +20,8 @@ struct BackCase {
     int teardowns;   // teardowns of the back-listening scene within two frames
 };
 
+void PrintTo(const BackCase& c, std::ostream* os) { *os << c.name; }
+
 int gTeardowns = 0;
 
 void toTestScene(TestGame& t) {
@@ -80,8 +82,7 @@ TEST_P(BackKey, AlertOnTheTitleFlagElsewhere) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Phases, BackKey, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Phases, BackKey, ::testing::ValuesIn(kCases));
 
 TEST(BackKeyScene, TeardownThenTitleAfter100Ms) {
     int teardowns = 0;
@@ -180,6 +181,11 @@ struct PassCase {
     eng::KeyPhase phase;
 };
 
+// "volumeUp_down"
+void PrintTo(const PassCase& c, std::ostream* os) {
+    *os << c.key << (c.phase == eng::KeyPhase::Down ? "_down" : "_up");
+}
+
 class KeysThatPass : public ::testing::TestWithParam<PassCase> {};
 
 TEST_P(KeysThatPass, AreLeftToTheSystem) {
@@ -203,10 +209,16 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeysThatPass,
                                            PassCase{"volumeUp", eng::KeyPhase::Up},
                                            PassCase{"menu", eng::KeyPhase::Down}));
 
-class BackKeyByStore : public ::testing::TestWithParam<const char*> {};
+struct StoreBuild {
+    const char* store;
+};
+
+void PrintTo(const StoreBuild& b, std::ostream* os) { *os << b.store; }
+
+class BackKeyByStore : public ::testing::TestWithParam<StoreBuild> {};
 
 TEST_P(BackKeyByStore, HandledOnEveryBuildButApples) {
-    const std::string store = GetParam();
+    const std::string store = GetParam().store;
     TestGame t(testsupport::GameSetup().withStore(store));
     t.launch();
     t.advanceTo(1000);
@@ -216,7 +228,8 @@ TEST_P(BackKeyByStore, HandledOnEveryBuildButApples) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, BackKeyByStore,
-                         ::testing::Values("google", "amazon", "nook", "samsung", "apple", "windows",
-                                           "other"));
+                         ::testing::Values(StoreBuild{"google"}, StoreBuild{"amazon"}, StoreBuild{"nook"},
+                                           StoreBuild{"samsung"}, StoreBuild{"apple"}, StoreBuild{"windows"},
+                                           StoreBuild{"other"}));
 
 }  // namespace

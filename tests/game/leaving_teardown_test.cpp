@@ -26,6 +26,8 @@ struct Trigger {
     std::function<void(PuzzleGame&)> leave;   // the event that leaves
 };
 
+void PrintTo(const Trigger& t, std::ostream* os) { *os << t.name; }
+
 void backbutton(PuzzleGame& g) {
     g.began(443, 295);
     g.frames(1);
@@ -136,8 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   g.ended(443, 30);
                                   g.frames(10);
                               },
-                              backkey}),
-    [](const ::testing::TestParamInfo<Trigger>& info) { return std::string(info.param.name); });
+                              backkey}));
 
 TEST(LeavingTeardown, StoresStartedInTheSavedBox) {
     PuzzleGame g;

@@ -30,6 +30,8 @@ struct EightLaunches {
     std::vector<std::string> file;   // "rating.data" after each launch
 };
 
+void PrintTo(const EightLaunches& run, std::ostream* os) { *os << run.name; }
+
 const EightLaunches kRuns[] = {
     {"Unanswered", 0,
      {false, false, false, true, true, true, true, true},
@@ -68,8 +70,7 @@ TEST_P(RatingCounter, OverEightLaunches) {
     EXPECT_EQ(file, run.file);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, RatingCounter, ::testing::ValuesIn(kRuns),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, RatingCounter, ::testing::ValuesIn(kRuns));
 
 TEST(RatingCounterOtherStore, StopsAtTheSecondLaunchAndNeverPrompts) {
     TestGame t(testsupport::GameSetup().withStore("other"));
@@ -104,6 +105,8 @@ struct RateCase {
     std::string link;  // "" when nothing opens
 };
 
+void PrintTo(const RateCase& c, std::ostream* os) { *os << c.store; }
+
 const std::string kPackage(app::config::packageIdentifier);
 
 const RateCase kRateCases[] = {
@@ -136,8 +139,7 @@ TEST_P(RateLink, RateThisAppOpensTheStorePage) {
     EXPECT_EQ(app::rateLink(testsupport::storeNamed(c.store)), c.link);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, RateLink, ::testing::ValuesIn(kRateCases),
-                         [](const auto& info) { return std::string(info.param.store); });
+INSTANTIATE_TEST_SUITE_P(Stores, RateLink, ::testing::ValuesIn(kRateCases));
 
 TEST(RateLinkOrder, FirstStoreInTheChainWins) {
     // With more than one flag set (never so in a build) the chain's order decides.
@@ -159,25 +161,37 @@ TEST(RatingFile, MissingFileIsCreatedAndCountsAsZero) {
     EXPECT_EQ(t.readDocument(app::ratingFile), "1");
 }
 
-class DamagedRatingFile : public ::testing::TestWithParam<std::string> {};
+struct DamagedContents {
+    const char* name;
+    std::string contents;
+};
+
+void PrintTo(const DamagedContents& d, std::ostream* os) { *os << d.name; }
+
+class DamagedRatingFile : public ::testing::TestWithParam<DamagedContents> {};
 
 TEST_P(DamagedRatingFile, EndsThePromptAndIsLeftAsItIs) {
+    const std::string& contents = GetParam().contents;
     TestGame t;
-    t.writeDocument(app::ratingFile, GetParam());
+    t.writeDocument(app::ratingFile, contents);
     for (int launch = 1; launch <= 5; ++launch) {
         EXPECT_FALSE(launchOnce(t)) << "launch " << launch;
         EXPECT_EQ(t.engine().scenes().currentName(), "title");
         t.close();
     }
-    EXPECT_EQ(t.readDocument(app::ratingFile), GetParam());
+    EXPECT_EQ(t.readDocument(app::ratingFile), contents);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contents, DamagedRatingFile,
-                         ::testing::Values(std::string(""), std::string("4"), std::string("3\n"),
-                                           std::string(" 0"), std::string("10\r\n"), std::string("-1"),
-                                           std::string("three"), std::string("3\0", 2),
-                                           std::string("\xff\xfe\x00\x01", 4),
-                                           std::string(1 << 20, '3')));
+                         ::testing::Values(DamagedContents{"Empty", ""}, DamagedContents{"Four", "4"},
+                                           DamagedContents{"ThreeNewline", "3\n"},
+                                           DamagedContents{"SpaceZero", " 0"},
+                                           DamagedContents{"TenCrLf", "10\r\n"},
+                                           DamagedContents{"MinusOne", "-1"},
+                                           DamagedContents{"Word", "three"},
+                                           DamagedContents{"ThreeNul", std::string("3\0", 2)},
+                                           DamagedContents{"Binary", std::string("\xff\xfe\x00\x01", 4)},
+                                           DamagedContents{"MegabyteOfThrees", std::string(1 << 20, '3')}));
 
 TEST(RatingFile, UnreadableFileIsLeftAloneAndTheGameGoesOn) {
     TestGame t;

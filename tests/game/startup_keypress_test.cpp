@@ -2,6 +2,7 @@
 // by "lastscene", and the master volume kept within 0 and 1.
 #include "app/keypress.hpp"
 #include "support/game_fixture.hpp"
+#include "support/param_names.hpp"
 
 #include <eng/audio.hpp>
 
@@ -66,6 +67,12 @@ struct VolumeCase {
     float after;
 };
 
+// "volumeUp_down_from_0_95"
+void PrintTo(const VolumeCase& c, std::ostream* os) {
+    *os << c.key << (c.phase == eng::KeyPhase::Down ? "_down" : "_up") << "_from_"
+        << testsupport::numberName(c.before);
+}
+
 class KeypressVolume : public ::testing::TestWithParam<VolumeCase> {};
 
 TEST_P(KeypressVolume, StepsWithinZeroAndOne) {
@@ -124,6 +131,8 @@ struct CreditsCase {
     std::vector<std::string> removed;
 };
 
+void PrintTo(const CreditsCase& c, std::ostream* os) { *os << c.store; }
+
 const std::vector<std::string> kCommon = {"frame moveeverything", "back.backtomain", "webbutton.weblink"};
 
 std::vector<std::string> plus(std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -156,8 +165,7 @@ TEST_P(KeypressCredits, FromTheParentsSectionRemovesItsHandlersByStore) {
     EXPECT_TRUE(t.engine().scenes().isLoaded("title"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, KeypressCredits, ::testing::ValuesIn(kCredits),
-                         [](const auto& info) { return std::string(info.param.store); });
+INSTANTIATE_TEST_SUITE_P(Stores, KeypressCredits, ::testing::ValuesIn(kCredits));
 
 TEST(KeypressBack, MissingGlobalsAreSkipped) {
     TestGame t;

@@ -4,12 +4,14 @@
 #include "app/main.hpp"
 #include "app/settings.hpp"
 #include "support/game_fixture.hpp"
+#include "support/param_names.hpp"
 
 #include <eng/audio.hpp>
 
 #include <cmath>
 #include <limits>
 #include <map>
+#include <string_view>
 
 namespace {
 
@@ -38,6 +40,8 @@ struct LaunchCase {
     Values before;  // saved by earlier launches; empty: a fresh device
     Values after;   // the box once start-up has run
 };
+
+void PrintTo(const LaunchCase& c, std::ostream* os) { *os << c.name; }
 
 const LaunchCase kLaunches[] = {
     {"FirstLaunch", {}, kFirstLaunch},
@@ -89,8 +93,7 @@ TEST_P(LaunchSequence, SettingsBoxAfterStartUp) {
         EXPECT_EQ(show(reopened.get(key)), show(value)) << key << " in the next run";
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, LaunchSequence, ::testing::ValuesIn(kLaunches),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Settings, LaunchSequence, ::testing::ValuesIn(kLaunches));
 
 TEST(StartupSettings, FiveLaunchesInARowCountPickedAdToFive) {
     TestGame t;
@@ -110,6 +113,18 @@ struct ReadCase {
     std::optional<eng::BoxValue> stored;
     double expected;  // booleans as 0 / 1
 };
+
+// "margin_12_5", "numberofpieces_text_16", "backhelp_missing"
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.key << '_';
+    if (!c.stored) *os << "missing";
+    else if (auto* d = std::get_if<double>(&*c.stored)) *os << testsupport::numberName(*d);
+    else if (auto* b = std::get_if<bool>(&*c.stored)) *os << (*b ? "true" : "false");
+    else {
+        const std::string& text = std::get<std::string>(*c.stored);
+        *os << (text.empty() ? "text_empty" : "text_" + testsupport::textName(text));
+    }
+}
 
 double readAs(const eng::Box& box, const std::string& key) {
     using namespace app::settings;
@@ -170,6 +185,12 @@ struct LocaleCase {
     const char* platform;
     const char* language;
 };
+
+// "zh_Hans_CN", "pt_hyphen_BR", "zh_CN_on_iPhoneOS": the platform when it is not Android.
+void PrintTo(const LocaleCase& c, std::ostream* os) {
+    *os << testsupport::textName(c.locale);
+    if (std::string_view(c.platform) != "Android") *os << "_on_" << testsupport::textName(c.platform);
+}
 
 const LocaleCase kLocales[] = {
     {"zh_Hans_CN", "Android", "zh-Hans"}, {"zh_Hant_TW", "iPhone OS", "zh-Hant"},
