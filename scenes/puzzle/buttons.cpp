@@ -1,6 +1,7 @@
 #include "scenes/puzzle/buttons.hpp"
 
 #include "scenes/puzzle/puzzlescene.hpp"
+#include "scenes/sceneimage.hpp"
 
 #include <eng/audio.hpp>
 #include <eng/particles.hpp>
@@ -36,26 +37,12 @@ bool buttonpress(eng::Engine& engine, eng::Node& button, bool& active, const eng
     return true;
 }
 
-namespace {
-
-eng::Image* makebutton(eng::Engine& engine, const char* name, const char* file, float w, float h, float x,
-                       float y, float scale, float alpha) {
-    eng::Image* b = engine.newImage(nullptr, file, w, h);
-    b->name = name;
-    b->x = x;
-    b->y = y;
-    b->xScale = b->yScale = scale;
-    b->alpha = alpha;
-    return b;
-}
-
-}  // namespace
-
 void PuzzleScene::makebuttons() {
-    s_.randomizebutton = makebutton(engine_, "randomizebutton", "randomize.png", 36, 33, 43, 306, 0.8f,
-                                    s_.numberofpieces < 13 ? 0.f : 1.f);
-    s_.backbutton = makebutton(engine_, "backbutton", "backbutton.png", 63, 63, 443, 295, 0.7f, 1);
-    s_.skerrowbutton = makebutton(engine_, "skerrowbutton", "skerrowbutton.png", 63, 64, 443, 30, 0.8f, 0);
+    using scenes::placedimage;
+    s_.randomizebutton = placedimage(engine_, nullptr, "randomizebutton", "randomize.png", 36, 33, 43, 306, 0.8f,
+                                     s_.numberofpieces < 13 ? 0.f : 1.f);
+    s_.backbutton = placedimage(engine_, nullptr, "backbutton", "backbutton.png", 63, 63, 443, 295, 0.7f, 1);
+    s_.skerrowbutton = placedimage(engine_, nullptr, "skerrowbutton", "skerrowbutton.png", 63, 64, 443, 30, 0.8f, 0);
 }
 
 bool PuzzleScene::randomizetouched(eng::TouchEvent& event) {

@@ -1,6 +1,7 @@
 #include "scenes/puzzle/pieces.hpp"
 
 #include "scenes/puzzle/puzzlescene.hpp"
+#include "scenes/sceneimage.hpp"
 #include "sheets/piecesheets.hpp"
 
 #include <eng/engine.hpp>
@@ -105,14 +106,10 @@ void PuzzleScene::chooseartwork() {
 
 void PuzzleScene::placeboard() {
     // "back.jpg" with its top-left corner at (94, 0); the full-bleed frame at (-106.5, -20).
-    s_.boardback = engine_.newImage(s_.scenegroup, "back.jpg", 387, 322);
-    s_.boardback->name = "boardback";
-    s_.boardback->x = 94 + 387 / 2.0f;
-    s_.boardback->y = 322 / 2.0f;
-    s_.puzzleframe = engine_.newImage(s_.scenegroup, "puzzleback2.png", 693, 360);
-    s_.puzzleframe->name = "puzzleframe";
-    s_.puzzleframe->x = -106.5f + 693 / 2.0f;
-    s_.puzzleframe->y = -20 + 360 / 2.0f;
+    s_.boardback = scenes::placedimage(engine_, s_.scenegroup, "boardback", "back.jpg", 387, 322, 94 + 387 / 2.0f,
+                                       322 / 2.0f);
+    s_.puzzleframe = scenes::placedimage(engine_, s_.scenegroup, "puzzleframe", "puzzleback2.png", 693, 360,
+                                         -106.5f + 693 / 2.0f, -20 + 360 / 2.0f);
 }
 
 void PuzzleScene::makepieces() {
@@ -148,17 +145,12 @@ void PuzzleScene::makepieces() {
 void PuzzleScene::makeaids() {
     if (s_.backhelp) {
         // By its plain name: the display picks its density by its own rule.
-        s_.backhelpimage = engine_.newImage(nullptr, def_.picture + ".jpg", 385, 320);
-        s_.backhelpimage->name = "backhelpimage";
-        s_.backhelpimage->x = 288;
-        s_.backhelpimage->y = 160;
-        s_.backhelpimage->alpha = 0.3f;
+        s_.backhelpimage =
+            scenes::placedimage(engine_, nullptr, "backhelpimage", def_.picture + ".jpg", 385, 320, 288, 160, 1, 0.3f);
     }
     if (s_.outline) {
-        s_.outlineimage = engine_.newImage(nullptr, outlinefile(s_.numberofpieces), 388, 320);
-        s_.outlineimage->name = "outlineimage";
-        s_.outlineimage->x = 290;
-        s_.outlineimage->y = 160;
+        s_.outlineimage =
+            scenes::placedimage(engine_, nullptr, "outlineimage", outlinefile(s_.numberofpieces), 388, 320, 290, 160);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/settings.hpp"
 #include "scenes/puzzle/pieces.hpp"
+#include "scenes/sceneimage.hpp"
 
 #include <eng/audio.hpp>
 #include <eng/particles.hpp>
@@ -103,10 +104,8 @@ void PuzzleScene::resetpiecestate() {
 }
 
 void PuzzleScene::makelivebackdrop() {
-    s_.livebackdrop = engine_.newImage(nullptr, "skerrowsprites/" + def_.backdrop, 385, 320);
-    s_.livebackdrop->name = "livebackdrop";
-    s_.livebackdrop->x = 287.5f;
-    s_.livebackdrop->y = 160;
+    s_.livebackdrop =
+        scenes::placedimage(engine_, nullptr, "livebackdrop", "skerrowsprites/" + def_.backdrop, 385, 320, 287.5f, 160);
     s_.livebackdrop->isVisible = false;
 }
 
