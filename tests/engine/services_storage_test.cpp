@@ -1,6 +1,7 @@
 // The settings boxes and the documents files: typed values that survive a reopen,
 // damaged and unwritable files, and crashes in the middle of a save.
 #include "../../engine/src/services/storage_impl.hpp"
+#include "support/engine_fixture.hpp"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -20,15 +21,7 @@ using eng::Files;
 
 namespace {
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char tmpl[] = "/tmp/services_storage_XXXXXX";
-        path = ::mkdtemp(tmpl);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string str() const { return path.string(); }
-};
+using TempDir = enginetest::TempFolder;
 
 struct Warnings {
     std::vector<std::string> lines;
@@ -105,7 +98,7 @@ TEST(ServicesStorage, ValuesKeepTheirTypesAcrossAReopen) {
     };
     {
         Warnings w;
-        auto storage = eng::detail::makeStorageAt(dir.str(), w.fn());
+        auto storage = eng::detail::makeStorageAt(dir.path().string(), w.fn());
         auto& box = storage->open("settings");
         for (const auto& [k, v] : cases) box.set(k, v);
         box.set("literal", "a plain literal");  // a text, not a boolean
@@ -113,7 +106,7 @@ TEST(ServicesStorage, ValuesKeepTheirTypesAcrossAReopen) {
         EXPECT_TRUE(w.lines.empty());
     }
     Warnings w;
-    auto storage = eng::detail::makeStorageAt(dir.str(), w.fn());
+    auto storage = eng::detail::makeStorageAt(dir.path().string(), w.fn());
     auto& box = storage->open("settings");
     for (const auto& [k, v] : cases) {
         auto got = box.get(k);
@@ -135,7 +128,7 @@ TEST(ServicesStorage, SetIfMissingKeepsAValueAndOnlySavedValuesSurvive) {
     TempDir dir;
     Warnings w;
     {
-        auto storage = eng::detail::makeStorageAt(dir.str(), w.fn());
+        auto storage = eng::detail::makeStorageAt(dir.path().string(), w.fn());
         auto& box = storage->open("settings");
         box.setIfMissing("numberofpieces", 9.0);
         box.set("backhelp", false);
@@ -147,7 +140,7 @@ TEST(ServicesStorage, SetIfMissingKeepsAValueAndOnlySavedValuesSurvive) {
         EXPECT_EQ(&storage->open("settings"), &box);  // one box per name
         box.set("unsaved", std::string("lost"));      // not saved: gone after the reopen
     }
-    auto storage = eng::detail::makeStorageAt(dir.str(), w.fn());
+    auto storage = eng::detail::makeStorageAt(dir.path().string(), w.fn());
     auto& box = storage->open("settings");
     EXPECT_EQ(box.getNumber("numberofpieces"), 9.0);
     EXPECT_EQ(box.getBool("backhelp"), false);
@@ -160,7 +153,7 @@ TEST(ServicesStorage, AStoredRowOfTheWrongTypeReadsAsMissing) {
     TempDir dir;
     Warnings w;
     {
-        auto storage = eng::detail::makeStorageAt(dir.str(), w.fn());
+        auto storage = eng::detail::makeStorageAt(dir.path().string(), w.fn());
         auto& box = storage->open("settings");
         box.set("good", 40.0);
         box.set("flag", true);
@@ -169,7 +162,7 @@ TEST(ServicesStorage, AStoredRowOfTheWrongTypeReadsAsMissing) {
     }
     // Another program (or a damaged page) leaves values that do not fit their kind.
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((dir.path / "settings.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open((dir.path() / "settings.db").c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db,
                            "UPDATE box SET num='forty' WHERE key='good';"
                            "UPDATE box SET num=7 WHERE key='flag';"
@@ -179,7 +172,7 @@ TEST(ServicesStorage, AStoredRowOfTheWrongTypeReadsAsMissing) {
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
-    auto storage = eng::detail::makeStorageAt(dir.str(), w.fn());
+    auto storage = eng::detail::makeStorageAt(dir.path().string(), w.fn());
     auto& box = storage->open("settings");
     for (const char* key : {"good", "flag", "strange", "textless"}) EXPECT_FALSE(box.get(key)) << key;
     EXPECT_EQ(box.getText("name"), "x");
@@ -188,7 +181,7 @@ TEST(ServicesStorage, AStoredRowOfTheWrongTypeReadsAsMissing) {
 
 TEST(ServicesStorage, ADamagedFileOpensEmptyAndIsKeptAside) {
     TempDir dir;
-    const fs::path file = dir.path / "settings.db";
+    const fs::path file = dir.path() / "settings.db";
     const std::vector<std::pair<std::string, std::string>> damages = {
         {"random bytes", randomBytes(8192, 7)},
         {"a truncated database", ""},  // filled in below from a real one
@@ -196,50 +189,50 @@ TEST(ServicesStorage, ADamagedFileOpensEmptyAndIsKeptAside) {
     };
     for (auto [what, bytes] : damages) {
         SCOPED_TRACE(what);
-        fs::remove_all(dir.path);
-        fs::create_directories(dir.path);
+        fs::remove_all(dir.path());
+        fs::create_directories(dir.path());
         if (bytes.empty()) {
-            auto storage = eng::detail::makeStorageAt(dir.str(), nullptr);
+            auto storage = eng::detail::makeStorageAt(dir.path().string(), nullptr);
             auto& box = storage->open("settings");
             for (int i = 0; i < 300; ++i) box.set("key" + std::to_string(i), std::string(100, 'x'));
             ASSERT_TRUE(box.save());
             storage.reset();
             bytes = slurp(file).substr(0, 4096 + 100);
-            fs::remove(dir.path / "settings.db-wal");
-            fs::remove(dir.path / "settings.db-shm");
+            fs::remove(dir.path() / "settings.db-wal");
+            fs::remove(dir.path() / "settings.db-shm");
         }
         spit(file, bytes);
 
         Warnings w;
-        auto storage = eng::detail::makeStorageAt(dir.str(), w.fn());
+        auto storage = eng::detail::makeStorageAt(dir.path().string(), w.fn());
         auto& box = storage->open("settings");
         EXPECT_FALSE(box.get("key0"));
         ASSERT_EQ(w.lines.size(), 1u);
         EXPECT_NE(w.lines[0].find("settings.db.damaged"), std::string::npos) << w.lines[0];
-        EXPECT_EQ(slurp(dir.path / "settings.db.damaged"), bytes);
+        EXPECT_EQ(slurp(dir.path() / "settings.db.damaged"), bytes);
 
         // The game goes on: defaults saved into a fresh file that reads back.
         box.setIfMissing("numberofpieces", 9.0);
         ASSERT_TRUE(box.save());
-        storage = eng::detail::makeStorageAt(dir.str(), w.fn());
+        storage = eng::detail::makeStorageAt(dir.path().string(), w.fn());
         EXPECT_EQ(storage->open("settings").getNumber("numberofpieces"), 9.0);
         EXPECT_EQ(w.lines.size(), 1u);
     }
     // A second damaged file does not replace the first one set aside.
     spit(file, "garbage again, not a database at all, long enough to be read....");
     Warnings w;
-    auto storage = eng::detail::makeStorageAt(dir.str(), w.fn());
+    auto storage = eng::detail::makeStorageAt(dir.path().string(), w.fn());
     storage->open("settings");
-    EXPECT_TRUE(fs::exists(dir.path / "settings.db.damaged"));
-    EXPECT_EQ(slurp(dir.path / "settings.db.damaged-2"), "garbage again, not a database at all, long enough to be read....");
+    EXPECT_TRUE(fs::exists(dir.path() / "settings.db.damaged"));
+    EXPECT_EQ(slurp(dir.path() / "settings.db.damaged-2"), "garbage again, not a database at all, long enough to be read....");
 }
 
 TEST(ServicesStorage, AFailedSaveReportsFailureAndKeepsTheValues) {
     // Tests run as root, so the folder is made unwritable by what stands in the way
     // rather than by permissions.
     TempDir dir;
-    const fs::path plainFile = dir.path / "plain-file";
-    const fs::path replaced = dir.path / "replaced";
+    const fs::path plainFile = dir.path() / "plain-file";
+    const fs::path replaced = dir.path() / "replaced";
     struct Case {
         const char* what;
         fs::path data;
@@ -299,7 +292,7 @@ TEST(ServicesStorage, AKilledSaveLeavesOneWholeStateEarlierOrLater) {
         long start = floor + 1;
         long reported = killMidway(
             [&](auto report) {
-                auto storage = eng::detail::makeStorageAt(dir.str(), nullptr);
+                auto storage = eng::detail::makeStorageAt(dir.path().string(), nullptr);
                 auto& box = storage->open("settings");
                 for (long i = start;; ++i) {
                     for (int k = 0; k < kKeys; ++k) box.set("k" + std::to_string(k), static_cast<double>(i));
@@ -312,7 +305,7 @@ TEST(ServicesStorage, AKilledSaveLeavesOneWholeStateEarlierOrLater) {
             gen);
         ASSERT_GE(reported, start);
         Warnings w;
-        auto storage = eng::detail::makeStorageAt(dir.str(), w.fn());
+        auto storage = eng::detail::makeStorageAt(dir.path().string(), w.fn());
         auto& box = storage->open("settings");
         EXPECT_TRUE(w.lines.empty()) << w.lines.front();
         auto state = box.getNumber("k0");
@@ -329,7 +322,7 @@ TEST(ServicesStorage, AKilledSaveLeavesOneWholeStateEarlierOrLater) {
 
 TEST(ServicesFiles, ReadTellsMissingFromFailedAndWritesReplaceWhole) {
     TempDir dir;
-    auto files = eng::detail::makeFilesAt((dir.path / "docs").string());
+    auto files = eng::detail::makeFilesAt((dir.path() / "docs").string());
     EXPECT_EQ(files->read("rating.data").status, Files::ReadStatus::Missing);
     ASSERT_TRUE(files->write("rating.data", "0"));  // creates the folder
     auto r = files->read("rating.data");
@@ -341,21 +334,21 @@ TEST(ServicesFiles, ReadTellsMissingFromFailedAndWritesReplaceWhole) {
     ASSERT_TRUE(files->write("empty", ""));
     EXPECT_EQ(files->read("empty").status, Files::ReadStatus::Ok);
     // Only the files themselves are left: no temporary files beside them.
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path / "docs"), fs::directory_iterator()), 2);
-    EXPECT_EQ(files->path("rating.data"), (dir.path / "docs" / "rating.data").string());
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "docs"), fs::directory_iterator()), 2);
+    EXPECT_EQ(files->path("rating.data"), (dir.path() / "docs" / "rating.data").string());
 
     // A folder in the file's place can be neither read nor replaced.
-    fs::create_directories(dir.path / "docs" / "blocked");
+    fs::create_directories(dir.path() / "docs" / "blocked");
     EXPECT_EQ(files->read("blocked").status, Files::ReadStatus::Failed);
     EXPECT_FALSE(files->write("blocked", "1"));
     // Names that would leave the folder are refused.
     EXPECT_FALSE(files->write("../escape", "1"));
     EXPECT_EQ(files->read("../escape").status, Files::ReadStatus::Failed);
-    EXPECT_FALSE(fs::exists(dir.path / "escape"));
+    EXPECT_FALSE(fs::exists(dir.path() / "escape"));
 
     // A documents folder that cannot exist.
-    spit(dir.path / "plain", "x");
-    auto blocked = eng::detail::makeFilesAt((dir.path / "plain" / "docs").string());
+    spit(dir.path() / "plain", "x");
+    auto blocked = eng::detail::makeFilesAt((dir.path() / "plain" / "docs").string());
     EXPECT_FALSE(blocked->write("rating.data", "1"));
     EXPECT_EQ(blocked->read("rating.data").status, Files::ReadStatus::Failed);
 }
@@ -364,12 +357,12 @@ TEST(ServicesFiles, AKilledWriteLeavesTheOldOrTheNewContent) {
     TempDir dir;
     std::mt19937 gen(5);
     const std::string a(200000, 'a'), b(150000, 'b');
-    auto files = eng::detail::makeFilesAt(dir.str());
+    auto files = eng::detail::makeFilesAt(dir.path().string());
     ASSERT_TRUE(files->write("rating.data", a));
     for (int round = 0; round < 8; ++round) {
         killMidway(
             [&](auto report) {
-                auto f = eng::detail::makeFilesAt(dir.str());
+                auto f = eng::detail::makeFilesAt(dir.path().string());
                 for (long i = 1;; ++i) {
                     if (!f->write("rating.data", i % 2 ? b : a)) ::_exit(2);
                     report(i);

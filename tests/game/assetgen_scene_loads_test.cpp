@@ -43,17 +43,22 @@ void PrintTo(const Case& c, std::ostream* os) {
     *os << c.pieces << "pieces_" << c.windowWidth << 'x' << c.windowHeight;
 }
 
+// The scene with the case's piece count on the case's window.
+puzzletest::SceneSetup setupFor(const Case& c) {
+    puzzletest::SceneSetup setup;
+    setup.pieces = c.pieces;
+    setup.windowWidth = c.windowWidth;
+    setup.windowHeight = c.windowHeight;
+    return setup;
+}
+
 class GeneratedAssets : public ::testing::TestWithParam<Case> {};
 
 TEST_P(GeneratedAssets, PlayedPuzzleLoadsNothingMissing) {
     const std::set<std::string> names = manifestNames();
     ASSERT_FALSE(names.empty()) << "no manifest.txt in " << TEST_ASSET_DIR;
     const Case c = GetParam();
-    puzzletest::SceneSetup setup;
-    setup.pieces = c.pieces;
-    setup.windowWidth = c.windowWidth;
-    setup.windowHeight = c.windowHeight;
-    puzzletest::PuzzleGame game(setup);
+    puzzletest::PuzzleGame game(setupFor(c));
     // Snap every piece: carry whatever rests in the tray to its place until none is left.
     for (int round = 0; round < 40 && !game.state().puzzledone; ++round) {
         for (int k : game.traypieces()) game.drag(k, game.state().targetx[k], game.state().targety[k]);
@@ -82,11 +87,7 @@ TEST_P(GeneratedAssets, PlayedPuzzleLoadsNothingMissing) {
 // pieces adds up to a whole at every pixel.
 TEST_P(GeneratedAssets, SceneMasksTileThePictureWithTheScenesOffsets) {
     const Case c = GetParam();
-    puzzletest::SceneSetup setup;
-    setup.pieces = c.pieces;
-    setup.windowWidth = c.windowWidth;
-    setup.windowHeight = c.windowHeight;
-    puzzletest::PuzzleGame game(setup);
+    puzzletest::PuzzleGame game(setupFor(c));
     const puzzle::PuzzleState& s = game.state();
     ASSERT_NE(s.piecesheetdata, nullptr);
     const int d = s.scalefactor;

@@ -24,9 +24,10 @@ void PrintTo(const BackCase& c, std::ostream* os) { *os << c.name; }
 
 int gTeardowns = 0;
 
-void toTestScene(TestGame& t) {
+// From the title to a scene that listens for the back key and counts its teardowns.
+void toTestScene(TestGame& t, int& teardowns = gTeardowns) {
     t.launchToTitle();
-    testsupport::registerBackListeningScene(t.ctx(), "testscene", gTeardowns);
+    testsupport::registerBackListeningScene(t.ctx(), "testscene", teardowns);
     ASSERT_TRUE(t.engine().scenes().gotoScene("testscene"));
 }
 
@@ -87,9 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Phases, BackKey, ::testing::ValuesIn(kCases));
 TEST(BackKeyScene, TeardownThenTitleAfter100Ms) {
     int teardowns = 0;
     TestGame t;
-    t.launchToTitle();
-    testsupport::registerBackListeningScene(t.ctx(), "testscene", teardowns);
-    t.engine().scenes().gotoScene("testscene");
+    toTestScene(t, teardowns);
     t.advance(1200);
     ASSERT_EQ(t.engine().scenes().currentName(), "testscene");
     ASSERT_FALSE(t.engine().scenes().isLoaded("title"));
@@ -108,9 +107,7 @@ TEST(BackKeyScene, TeardownThenTitleAfter100Ms) {
 TEST(BackKeyScene, SecondPressWithin350MsFindsNoListener) {
     int teardowns = 0;
     TestGame t;
-    t.launchToTitle();
-    testsupport::registerBackListeningScene(t.ctx(), "testscene", teardowns);
-    t.engine().scenes().gotoScene("testscene");
+    toTestScene(t, teardowns);
     t.advance(1200);
 
     t.back();
