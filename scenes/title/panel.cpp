@@ -3,6 +3,8 @@
 // strip's place between the settings button and the Save arrow.
 #include "scenes/title/title.hpp"
 
+#include "scenes/sceneimage.hpp"
+
 #include "scenes/title/layout.hpp"
 
 #include <eng/storage.hpp>
@@ -32,13 +34,7 @@ std::string digits(double count) {
 
 void TitleScene::makepanel() {
     auto picture = [this](const char* name, const char* file, float w, float h, float x, float scale) {
-        eng::Image* o = engine_.newImage(nullptr, file, w, h);
-        o->name = name;
-        o->x = x;
-        o->y = kPreviewY;
-        o->xScale = o->yScale = scale;
-        o->alpha = 0;
-        return o;
+        return scenes::placedimage(engine_, nullptr, name, file, w, h, x, kPreviewY, scale, 0);
     };
     s_.piecespreview = picture("piecespreview", "puz2set.jpg", 162, 132, 83, 0.9f);
     s_.backhelppreview = picture("backhelppreview", "blankpuz.jpg", 162, 132, 240, 0.9f);

@@ -3,17 +3,17 @@
 // thumbnail leaves for its scene.
 #include "scenes/title/title.hpp"
 
+#include "scenes/sceneimage.hpp"
+
 #include <cmath>
 
 namespace title {
 
 void TitleScene::makestrip() {
     for (int k = 1; k <= kThumbnails; ++k) {
-        eng::Image* t = engine_.newImage(nullptr, "puz" + std::to_string(k) + ".jpg", 182, 138);
-        t->name = "puz" + std::to_string(k);
-        t->x = s_.puzzleplace + 200.0f * static_cast<float>(k - 1);
-        t->y = 161;
-        s_.thumbnails[k - 1] = t;
+        const std::string name = "puz" + std::to_string(k);
+        s_.thumbnails[k - 1] = scenes::placedimage(engine_, nullptr, name, name + ".jpg", 182, 138,
+                                                   s_.puzzleplace + 200.0f * static_cast<float>(k - 1), 161);
     }
 }
 

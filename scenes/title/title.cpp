@@ -2,6 +2,7 @@
 
 #include "app/settings.hpp"
 #include "scenes/puzzle/buttons.hpp"
+#include "scenes/sceneimage.hpp"
 #include "scenes/title/layout.hpp"
 #include "text/textutil.hpp"
 
@@ -43,16 +44,6 @@ constexpr eng::Color kWhite{1, 1, 1, 1};
 constexpr eng::Color kCream{0.98f, 0.945f, 0.867f, 1};
 constexpr eng::Color kGrey{0.275f, 0.275f, 0.275f, 1};
 
-eng::Image* image(eng::Engine& engine, const std::string& name, const std::string& file, float w, float h,
-                  float x, float y, float scale = 1, float alpha = 1) {
-    eng::Image* o = engine.newImage(nullptr, file, w, h);
-    o->name = name;
-    o->x = x;
-    o->y = y;
-    o->xScale = o->yScale = scale;
-    o->alpha = alpha;
-    return o;
-}
 
 eng::Text* text(eng::Engine& engine, const std::string& name, const std::string& words, const std::string& font,
                 float size, eng::Color color, float x, float y, float alpha = 1,
@@ -127,9 +118,9 @@ void TitleScene::readsettings() {
 void TitleScene::makeparentsbutton() {
     const std::string& lang = app_.language;
     const buttonplaces at = buttonplacesfor(s_.bannershown);
-    s_.parentscircle = image(engine_, "parentscircle", "parentscircle.png", 155, 77, at.parentsx, at.parentsy, 1.1f);
+    s_.parentscircle = scenes::placedimage(engine_, nullptr, "parentscircle", "parentscircle.png", 155, 77, at.parentsx, at.parentsy, 1.1f);
     if (parentslabelisimage(lang)) {
-        s_.parentslabel = image(engine_, "parentslabel", "parents-button-" + lang + ".png", 112, 28, at.parentsx,
+        s_.parentslabel = scenes::placedimage(engine_, nullptr, "parentslabel", "parents-button-" + lang + ".png", 112, 28, at.parentsx,
                                 at.parentsy, 0.9f);
     } else {
         eng::Text* t = text(engine_, "parentslabel", app_.tr("Parents"), "CoolveticaRg-Regular",
@@ -140,9 +131,9 @@ void TitleScene::makeparentsbutton() {
 }
 
 void TitleScene::makescenery() {
-    s_.wave3 = image(engine_, "wave3", "skerrowsprites/wave3.png", 600, 140, 239, 269);
+    s_.wave3 = scenes::placedimage(engine_, nullptr, "wave3", "skerrowsprites/wave3.png", 600, 140, 239, 269);
     s_.wave3->xScale = variant_.wavexscale;
-    s_.wave3b = image(engine_, "wave3b", "skerrowsprites/wave3b.png", 600, 90, 239, 297);
+    s_.wave3b = scenes::placedimage(engine_, nullptr, "wave3b", "skerrowsprites/wave3b.png", 600, 90, 239, 297);
     s_.wave3b->xScale = variant_.wavexscale;
 
     // The heroship by the decoration rig, bobbing on the title's own waves and
@@ -164,27 +155,27 @@ void TitleScene::makescenery() {
         for (puzzle::builtpart& p : k->parts) p.object->isVisible = true;
     ship_.setbobwaves({{s_.wave3, 4}, {s_.wave3b, -3.5f}});
 
-    s_.titletext = image(engine_, "titletext", "skerrowsprites/titletext.png", 439, 92, 258, 46);
+    s_.titletext = scenes::placedimage(engine_, nullptr, "titletext", "skerrowsprites/titletext.png", 439, 92, 258, 46);
     ship_.bobup();
 }
 
 void TitleScene::makebanner() {
     const bool ad3 = variant_.bannerbylaunch && s_.pickedad < 5;
     const std::string set = ad3 ? "ad3" : "ad1";
-    s_.bannerplate = image(engine_, "bannerplate", "plain-banner.png", 270, 75, 198, 275, 1, 0);
+    s_.bannerplate = scenes::placedimage(engine_, nullptr, "bannerplate", "plain-banner.png", 270, 75, 198, 275, 1, 0);
     s_.bannerplate->yScale = 1.1f;
-    s_.bannerpicture = image(engine_, "bannerpicture", set + "pic.jpg", 170, 144, 198 + 55, 275, 0.5f, 0);
-    s_.bannertext = image(engine_, "bannertext", set + "-" + app_.language + ".png", 365, 163, 198 - 3, 275 - 5,
+    s_.bannerpicture = scenes::placedimage(engine_, nullptr, "bannerpicture", set + "pic.jpg", 170, 144, 198 + 55, 275, 0.5f, 0);
+    s_.bannertext = scenes::placedimage(engine_, nullptr, "bannertext", set + "-" + app_.language + ".png", 365, 163, 198 - 3, 275 - 5,
                           0.75f, 0);
     s_.bannertext->tint = {0, 0.471f, 0, 1};
-    s_.closebutton = image(engine_, "closebutton", "cancelbutton.png", 37, 37, 198 - 124, 275 - 33, 0.6f, 0);
+    s_.closebutton = scenes::placedimage(engine_, nullptr, "closebutton", "cancelbutton.png", 37, 37, 198 - 124, 275 - 33, 0.6f, 0);
 }
 
 void TitleScene::makecontrols() {
     const std::string& lang = app_.language;
     s_.background = variant_.fullbleedbackground
-                        ? image(engine_, "titlepage", "titlepage.jpg", 693, 360, -106.5f, -20)
-                        : image(engine_, "titlepage", "titlepage.jpg", 600, 360, -60, -20);
+                        ? scenes::placedimage(engine_, nullptr, "titlepage", "titlepage.jpg", 693, 360, -106.5f, -20)
+                        : scenes::placedimage(engine_, nullptr, "titlepage", "titlepage.jpg", 600, 360, -60, -20);
     s_.background->anchorX = s_.background->anchorY = 0;
     s_.buttonsound = engine_.audio().loadSound("button.wav");
 
@@ -193,8 +184,8 @@ void TitleScene::makecontrols() {
                           cx + parentshintdx(lang), cy - 42, 0);
 
     const buttonplaces at = buttonplacesfor(s_.bannershown);
-    s_.settingsbutton = image(engine_, "settingsbutton", "settingsbutton.png", 57, 58, at.settingsx, at.settingsy, 0.7f);
-    s_.savearrow = image(engine_, "savearrow", "arrowwhite.png", 63, 64, at.settingsx - 1, at.settingsy - 1, 0.8f, 0);
+    s_.settingsbutton = scenes::placedimage(engine_, nullptr, "settingsbutton", "settingsbutton.png", 57, 58, at.settingsx, at.settingsy, 0.7f);
+    s_.savearrow = scenes::placedimage(engine_, nullptr, "savearrow", "arrowwhite.png", 63, 64, at.settingsx - 1, at.settingsy - 1, 0.8f, 0);
 
     s_.settingslabel =
         text::newCenteredMultilineText(engine_, {app_.tr("Puzzle"), app_.tr("Settings")}, "PrintBold", 12);
