@@ -1,12 +1,17 @@
 #include "app/cli.hpp"
 
-#include "app/game.hpp"
-
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 namespace app {
+
+Locale localeFromCode(std::string_view code) {
+    Locale locale;
+    locale.identifier = std::string(code);
+    locale.language = std::string(code.substr(0, code.find('_')));
+    return locale;
+}
 
 CommandLine parseCommandLine(int argc, char** argv, bool acceptsScript) {
     CommandLine cl;

@@ -7,8 +7,18 @@
 #include <eng/engine.hpp>
 
 #include <string>
+#include <string_view>
 
 namespace app {
+
+// The locale a device reports, from one code such as "fr_CA", "zh_Hans_CN" or
+// "pt-BR": the identifier is the code, the language what comes before the
+// first "_".
+struct Locale {
+    std::string language;
+    std::string identifier;
+};
+Locale localeFromCode(std::string_view code);
 
 struct CommandLine {
     eng::HostConfig host;

@@ -2,6 +2,17 @@
 
 namespace app::config {
 
+eng::HostConfig hostConfig(eng::HostConfig host) {
+    host.fps = fps;
+    host.stageWidth = stageWidth;
+    host.stageHeight = stageHeight;
+    host.reservedChannel = musicChannel;
+    host.appName = std::string(appName);
+    host.envPrefix = std::string(envPrefix);
+    if (host.title.empty()) host.title = std::string(appName);
+    return host;
+}
+
 StoreSelector buildStore() {
     StoreSelector s;
 #if defined(SKALLOWIN_STORE_AMAZON)

@@ -18,6 +18,8 @@ inline constexpr int stageWidth = contentHeight;
 inline constexpr int stageHeight = contentWidth;
 inline constexpr std::string_view scaleMode = "letterBox";
 inline constexpr int fps = 30;
+// The channel kept for the background music: "any free channel" never hands it out.
+inline constexpr int musicChannel = AppContext::musicchannel;
 
 // Denser artwork: the suffix is used from that many device pixels per content unit.
 struct ImageSuffix {
@@ -28,6 +30,9 @@ inline constexpr ImageSuffix imageSuffixes[] = {{"@2x", 1.5f}, {"@4x", 3.0f}};
 
 // ---- build metadata ----
 inline constexpr std::string_view appName = "Skallowin";
+// The environment variables the host reads start with this and "_":
+// SKALLOWIN_LOCALE, SKALLOWIN_OPEN_URLS.
+inline constexpr std::string_view envPrefix = "SKALLOWIN";
 inline constexpr std::string_view version = "1.07";
 inline constexpr std::string_view mode = "release";
 inline constexpr std::string_view buildTag = "2024.1";
@@ -57,6 +62,10 @@ inline constexpr std::string_view illustratorWebAddress = "http://www.pelvraquon
 inline constexpr std::string_view nookProductNumbers[6] = {
     "2940000000001", "2940000000002", "2940000000003",
     "2940000000004", "2940000000005", "2940000000006"};
+
+// The host configuration of the game on top of the host's own choices (window,
+// folders, locale): the stage, the frame rate, the names and the music channel.
+eng::HostConfig hostConfig(eng::HostConfig host);
 
 // ---- store selector ----
 // The store this build serves, chosen by the CMake option STORE.

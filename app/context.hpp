@@ -6,6 +6,7 @@
 #include <eng/engine.hpp>
 #include <eng/storage.hpp>
 
+#include "app/settings.hpp"
 #include "text/translations.hpp"
 
 #include <random>
@@ -56,7 +57,7 @@ struct AppContext {
     }
 
     // The settings box "settings".
-    eng::Box& settings() { return engine.storage().open("settings"); }
+    eng::Box& settings() { return engine.storage().open(settings::boxName); }
 };
 
 }  // namespace app

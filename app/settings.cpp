@@ -14,13 +14,13 @@ std::optional<double> finiteNumber(const eng::Box& box, const char* key) {
 }
 
 std::optional<double> validPieceCount(const eng::Box& box) {
-    auto v = box.getNumber("numberofpieces");
+    auto v = box.getNumber(keys::numberofpieces);
     if (v && isPieceCount(*v)) return v;
     return std::nullopt;
 }
 
 std::optional<double> validMargin(const eng::Box& box) {
-    auto v = finiteNumber(box, "margin");
+    auto v = finiteNumber(box, keys::margin);
     if (v && *v > 0) return v;
     return std::nullopt;
 }
@@ -37,35 +37,35 @@ bool isPieceCount(double value) {
 }
 
 void writeStartupValues(eng::Box& box) {
-    storeUnlessValid(box, "starcount", finiteNumber(box, "starcount").has_value(), defaultStarCount);
-    storeUnlessValid(box, "pickedad", finiteNumber(box, "pickedad").has_value(), defaultPickedAd);
-    box.set("puzzleplace", startPuzzlePlace);
-    box.set("started", true);
-    storeUnlessValid(box, "adsactive3", box.getBool("adsactive3").has_value(), defaultAdsActive);
+    storeUnlessValid(box, keys::starcount, finiteNumber(box, keys::starcount).has_value(), defaultStarCount);
+    storeUnlessValid(box, keys::pickedad, finiteNumber(box, keys::pickedad).has_value(), defaultPickedAd);
+    box.set(keys::puzzleplace, startPuzzlePlace);
+    box.set(keys::started, true);
+    storeUnlessValid(box, keys::adsactive3, box.getBool(keys::adsactive3).has_value(), defaultAdsActive);
     const double picked = pickedAd(box);
-    if (picked < pickedAdLimit) box.set("pickedad", picked + 1);
-    storeUnlessValid(box, "numberofpieces", validPieceCount(box).has_value(),
+    if (picked < pickedAdLimit) box.set(keys::pickedad, picked + 1);
+    storeUnlessValid(box, keys::numberofpieces, validPieceCount(box).has_value(),
                      static_cast<double>(defaultNumberOfPieces));
-    storeUnlessValid(box, "backhelp", box.getBool("backhelp").has_value(), defaultBackHelp);
-    storeUnlessValid(box, "outline", box.getBool("outline").has_value(), defaultOutline);
-    storeUnlessValid(box, "margin", validMargin(box).has_value(), defaultMargin);
+    storeUnlessValid(box, keys::backhelp, box.getBool(keys::backhelp).has_value(), defaultBackHelp);
+    storeUnlessValid(box, keys::outline, box.getBool(keys::outline).has_value(), defaultOutline);
+    storeUnlessValid(box, keys::margin, validMargin(box).has_value(), defaultMargin);
     box.save();
 }
 
 int numberOfPieces(const eng::Box& box) {
     return static_cast<int>(validPieceCount(box).value_or(defaultNumberOfPieces));
 }
-bool backHelp(const eng::Box& box) { return box.getBool("backhelp").value_or(defaultBackHelp); }
-bool outline(const eng::Box& box) { return box.getBool("outline").value_or(defaultOutline); }
+bool backHelp(const eng::Box& box) { return box.getBool(keys::backhelp).value_or(defaultBackHelp); }
+bool outline(const eng::Box& box) { return box.getBool(keys::outline).value_or(defaultOutline); }
 double margin(const eng::Box& box) { return validMargin(box).value_or(defaultMargin); }
 double puzzlePlace(const eng::Box& box) {
-    return finiteNumber(box, "puzzleplace").value_or(startPuzzlePlace);
+    return finiteNumber(box, keys::puzzleplace).value_or(startPuzzlePlace);
 }
-bool started(const eng::Box& box) { return box.getBool("started").value_or(defaultStarted); }
-bool adsActive(const eng::Box& box) { return box.getBool("adsactive3").value_or(defaultAdsActive); }
-double pickedAd(const eng::Box& box) { return finiteNumber(box, "pickedad").value_or(defaultPickedAd); }
+bool started(const eng::Box& box) { return box.getBool(keys::started).value_or(defaultStarted); }
+bool adsActive(const eng::Box& box) { return box.getBool(keys::adsactive3).value_or(defaultAdsActive); }
+double pickedAd(const eng::Box& box) { return finiteNumber(box, keys::pickedad).value_or(defaultPickedAd); }
 double starCount(const eng::Box& box) {
-    return finiteNumber(box, "starcount").value_or(defaultStarCount);
+    return finiteNumber(box, keys::starcount).value_or(defaultStarCount);
 }
 
 }  // namespace app::settings

@@ -10,6 +10,19 @@ namespace app::settings {
 
 inline constexpr const char* boxName = "settings";
 
+// The keys of the box, one name each for every reader and writer.
+namespace keys {
+inline constexpr const char* numberofpieces = "numberofpieces";
+inline constexpr const char* backhelp = "backhelp";
+inline constexpr const char* outline = "outline";
+inline constexpr const char* margin = "margin";
+inline constexpr const char* puzzleplace = "puzzleplace";
+inline constexpr const char* started = "started";
+inline constexpr const char* adsactive3 = "adsactive3";
+inline constexpr const char* pickedad = "pickedad";
+inline constexpr const char* starcount = "starcount";
+}  // namespace keys
+
 inline constexpr std::array<int, 5> pieceCounts = {9, 12, 16, 20, 24};
 
 // Defaults (and the values stored at every start).

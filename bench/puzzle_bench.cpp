@@ -1,7 +1,7 @@
 // The puzzle scene at "@4x" with 24 pieces: building it (decode, cut, mask,
 // upload, first draw), one frame with every piece settling, and one decode of
 // the picture alone, each beside the 33.3 ms frame budget of 30 frames a second.
-#include "app/game.hpp"
+#include "game/game.hpp"
 #include "scenes/puzzle/puzzlescene.hpp"
 #include "scenes/puzzles/definitions.hpp"
 
@@ -41,7 +41,7 @@ public:
         host.documentsDir = (dir_ / "documents").string();
         std::filesystem::create_directories(host.dataDir);
         std::filesystem::create_directories(host.documentsDir);
-        game_ = std::make_unique<app::Game>(app::GameOptions{host, std::nullopt});
+        game_ = std::make_unique<game::Game>(game::GameOptions{host, std::nullopt});
         eng::Box& box = game_->context().settings();
         box.set("numberofpieces", 24.0);
         box.set("backhelp", true);
@@ -63,7 +63,7 @@ public:
 
 private:
     std::filesystem::path dir_;
-    std::unique_ptr<app::Game> game_;
+    std::unique_ptr<game::Game> game_;
 };
 
 void reportBudget(benchmark::State& state) {

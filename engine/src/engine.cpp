@@ -6,6 +6,7 @@
 #include <eng/particles.hpp>
 #include <eng/storage.hpp>
 
+#include <algorithm>
 #include <ctime>
 #include <cstdio>
 #include <stdexcept>
@@ -14,6 +15,10 @@ namespace eng {
 
 Engine::Engine(HostConfig config) : impl_(std::make_unique<Impl>(*this)), config_(std::move(config)) {
     if (config_.fps <= 0) config_.fps = 30;
+    if (config_.stageWidth <= 0 || config_.stageHeight <= 0) {
+        config_.stageWidth = static_cast<float>(std::max(1, config_.windowWidth));
+        config_.stageHeight = static_cast<float>(std::max(1, config_.windowHeight));
+    }
     impl_->startDisplay();
     impl_->stage = std::make_unique<Group>(*this);
     impl_->stage->name = "stage";

@@ -1,7 +1,8 @@
 #include "scenes/puzzle/buttons.hpp"
 
 #include "scenes/puzzle/puzzlescene.hpp"
-#include "scenes/sceneimage.hpp"
+#include "scenes/shared/button.hpp"
+#include "scenes/shared/placedimage.hpp"
 
 #include <eng/audio.hpp>
 #include <eng/particles.hpp>
@@ -9,33 +10,7 @@
 
 namespace puzzle {
 
-bool withinbounds(const eng::Node& object, float x, float y) {
-    const float width = object.contentWidth(), height = object.contentHeight();
-    const float left = object.x - width / 2, top = object.y - height / 2;
-    return left <= x && x <= left + width && top <= y && y <= top + height;
-}
-
-bool buttonpress(eng::Engine& engine, eng::Node& button, bool& active, const eng::TouchEvent& event,
-                 const presshandlers& handlers) {
-    using P = eng::TouchPhase;
-    if (event.phase == P::Began) {
-        button.alpha = 0.5f;
-        active = true;
-        engine.setFocus(&button);
-        if (handlers.began) handlers.began();
-    } else if (event.phase == P::Moved && active) {
-        button.alpha = withinbounds(button, event.x, event.y) ? 0.5f : 1.f;
-    } else {
-        if (engine.focus() == &button) engine.setFocus(nullptr);
-    }
-    if (event.phase == P::Ended && active) {
-        active = false;
-        if (withinbounds(button, event.x, event.y) && handlers.released) handlers.released();
-    }
-    // A cancelled touch only releases the focus and disarms the press.
-    if (event.phase == P::Cancelled) active = false;
-    return true;
-}
+using scenes::buttonpress;
 
 void PuzzleScene::makebuttons() {
     using scenes::placedimage;
@@ -54,8 +29,8 @@ bool PuzzleScene::randomizetouched(eng::TouchEvent& event) {
     }
     eng::Node& button = *s_.randomizebutton;
     return buttonpress(engine_, button, buttons_.randomizeactive, event,
-                       {[this] { engine_.audio().play(s_.buttonsound); },
-                        [this, &button] {
+                       {.began = [this] { engine_.audio().play(s_.buttonsound); },
+                        .released = [this, &button] {
                             randomizetray();
                             button.alpha = 1;
                         }});
@@ -64,7 +39,7 @@ bool PuzzleScene::randomizetouched(eng::TouchEvent& event) {
 bool PuzzleScene::skerrowtouched(eng::TouchEvent& event) {
     eng::Node& button = *s_.skerrowbutton;
     return buttonpress(engine_, button, buttons_.skerrowactive, event,
-                       {[this] {
+                       {.began = [this] {
                             // Phrases never overlap; a phrase that cannot play
                             // leaves the button ready for the next press.
                             if (!s_.phraseready) return;
@@ -76,7 +51,7 @@ bool PuzzleScene::skerrowtouched(eng::TouchEvent& event) {
                             s_.phrasechannel = channel;
                             s_.phraseready = false;
                         },
-                        [&button] { button.alpha = 1; }});
+                        .released = [&button] { button.alpha = 1; }});
 }
 
 void PuzzleScene::phrasedone() {
@@ -86,7 +61,7 @@ void PuzzleScene::phrasedone() {
 
 bool PuzzleScene::backtouched(eng::TouchEvent& event) {
     return buttonpress(engine_, *s_.backbutton, buttons_.backactive, event,
-                       {[this] { engine_.audio().play(s_.buttonsound); }, [this] { leave(); }});
+                       {.began = [this] { engine_.audio().play(s_.buttonsound); }, .released = [this] { leave(); }});
 }
 
 void PuzzleScene::listenforback() {
@@ -118,7 +93,7 @@ void PuzzleScene::cleanupthesounds() {
         sound->reset();
     }
     eng::Box& box = app_.settings();
-    box.set("started", true);
+    box.set(app::settings::keys::started, true);
     box.save();
     engine_.particles().cleanUp();
     audio.dispose(s_.popsound);
@@ -146,11 +121,7 @@ void PuzzleScene::removeallthelisteners() {
     s_.listenforbackid = 0;
     // A touch still held on one of the scene's objects (a carried piece, a
     // pressed button) lets go, so its later events reach nothing of the scene.
-    for (eng::Node* n = engine_.focus(); n; n = n->parent())
-        if (n == s_.scenegroup) {
-            engine_.setFocus(nullptr);
-            break;
-        }
+    scenes::releasefocusin(engine_, s_.scenegroup);
 }
 
 }  // namespace puzzle

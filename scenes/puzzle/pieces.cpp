@@ -1,7 +1,7 @@
 #include "scenes/puzzle/pieces.hpp"
 
 #include "scenes/puzzle/puzzlescene.hpp"
-#include "scenes/sceneimage.hpp"
+#include "scenes/shared/placedimage.hpp"
 #include "sheets/piecesheets.hpp"
 
 #include <eng/engine.hpp>

@@ -2,7 +2,7 @@
 
 #include "app/settings.hpp"
 #include "scenes/puzzle/pieces.hpp"
-#include "scenes/sceneimage.hpp"
+#include "scenes/shared/placedimage.hpp"
 
 #include <eng/audio.hpp>
 #include <eng/particles.hpp>

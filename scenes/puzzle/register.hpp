@@ -1,6 +1,13 @@
 #pragma once
+// Registers one puzzle scene with the scene manager: the puzzle engine run over
+// `definition`, built afresh on every visit. The definition must outlive the game.
 #include "app/context.hpp"
+#include "scenes/puzzle/definition.hpp"
 
-// Registers "puzzle1" .. "puzzle12" with the scene manager, one puzzle scene for
-// every scene definition that exists; each visit builds a fresh scene.
-void registerPuzzleScenes(app::AppContext& app);
+#include <string>
+
+namespace puzzle {
+
+void registerPuzzleScene(app::AppContext& app, const std::string& name, const scenedefinition& definition);
+
+}  // namespace puzzle

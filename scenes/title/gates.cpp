@@ -122,7 +122,7 @@ void TitleScene::listenforremove() {
                          static_cast<eng::Node*>(s_.removehint)})
         fade(o, 0, 600);
     eng::Box& box = app_.settings();
-    box.set("adsactive3", false);
+    box.set(app::settings::keys::adsactive3, false);
     box.save();
     s_.bannershown = false;
     s_.removegate.count = 0;

@@ -3,8 +3,9 @@
 // strip's place between the settings button and the Save arrow.
 #include "scenes/title/title.hpp"
 
-#include "scenes/sceneimage.hpp"
+#include "scenes/shared/placedimage.hpp"
 
+#include "app/settings.hpp"
 #include "scenes/title/layout.hpp"
 
 #include <eng/storage.hpp>
@@ -17,10 +18,11 @@ namespace {
 
 constexpr eng::Color kCream{0.98f, 0.945f, 0.867f, 1};
 constexpr float kPreviewY = 150;
+constexpr auto kPieceCounts = app::settings::pieceCounts;
 
 // The index of a piece count among the five, or -1.
 int countindex(double count) {
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < static_cast<int>(kPieceCounts.size()); ++i)
         if (count == kPieceCounts[i]) return i;
     return -1;
 }
@@ -39,7 +41,7 @@ void TitleScene::makepanel() {
     s_.piecespreview = picture("piecespreview", "puz2set.jpg", 162, 132, 83, 0.9f);
     s_.backhelppreview = picture("backhelppreview", "blankpuz.jpg", 162, 132, 240, 0.9f);
     s_.outlinepreview = picture("outlinepreview", "blankpuz.jpg", 162, 132, 397, 0.9f);
-    for (int i = 0; i < 5; ++i) {
+    for (size_t i = 0; i < kPieceCounts.size(); ++i) {
         const std::string file = std::to_string(kPieceCounts[i]) + "outline.png";
         s_.countoutlines[i] = picture("", file.c_str(), 388, 320, 83, 0.37f);
         s_.countoutlines[i]->name = "countoutline" + std::to_string(kPieceCounts[i]);
@@ -171,12 +173,12 @@ void TitleScene::fadepanel(bool open) {
 void TitleScene::nextpiececount() {
     const int i = countindex(s_.numberofpieces);
     if (i < 0) return;  // a count the panel does not know stays as it is
-    const int next = (i + 1) % 5;
+    const int next = (i + 1) % static_cast<int>(kPieceCounts.size());
     setalpha(s_.countoutlines[i], 0);
     setalpha(s_.countoutlines[next], 1);
     s_.numberofpieces = kPieceCounts[next];
     s_.countlabel->setText(digits(s_.numberofpieces));
-    app_.settings().set("numberofpieces", s_.numberofpieces);
+    app_.settings().set(app::settings::keys::numberofpieces, s_.numberofpieces);
 }
 
 void TitleScene::togglebackhelp() {
@@ -185,7 +187,7 @@ void TitleScene::togglebackhelp() {
     s_.backhelp = on;
     setalpha(s_.faintpicture, on ? 0.3f : 0);
     s_.backhelpstate->setText(app_.tr(on ? "On" : "Off"));
-    app_.settings().set("backhelp", on);
+    app_.settings().set(app::settings::keys::backhelp, on);
 }
 
 void TitleScene::toggleoutline() {
@@ -194,7 +196,7 @@ void TitleScene::toggleoutline() {
     s_.outline = on;
     s_.outlinestate->setText(app_.tr(on ? "On" : "Off"));
     setalpha(s_.outlineart, on ? 1.f : 0);
-    app_.settings().set("outline", on);
+    app_.settings().set(app::settings::keys::outline, on);
 }
 
 }  // namespace title

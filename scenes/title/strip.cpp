@@ -3,7 +3,8 @@
 // thumbnail leaves for its scene.
 #include "scenes/title/title.hpp"
 
-#include "scenes/sceneimage.hpp"
+#include "scenes/shared/button.hpp"
+#include "scenes/shared/placedimage.hpp"
 
 #include <cmath>
 
@@ -25,27 +26,21 @@ void TitleScene::stripstep() {
 }
 
 bool TitleScene::puzzletouchedk(int k, eng::TouchEvent& event) {
-    using P = eng::TouchPhase;
     eng::Image& thumb = *s_.thumbnails[k - 1];
-    bool& active = s_.thumbactive[k - 1];
-    if (event.phase == P::Began) {
-        thumb.alpha = 0.5f;
-        active = true;
-        engine_.setFocus(&thumb);
+    scenes::presshandlers press;
+    press.began = [&] {
         s_.movex = 0;
         s_.startx = s_.lastx = event.x;
         s_.dragging = true;
-    } else if (event.phase == P::Moved && active) {
-        thumb.alpha = hitanywhere(thumb, event.x, event.y) ? 0.5f : 1.f;
+    };
+    press.moved = [&] {
         s_.movex = event.x - s_.lastx;
         s_.lastx = event.x;
         stripstep();
-    } else if (engine_.focus() == &thumb) {
-        engine_.setFocus(nullptr);
-    }
-    if (event.phase == P::Ended && active) {
+    };
+    // Any release is a release inside; it opens the scene only as a tap.
+    press.released = [&] {
         s_.dragging = false;
-        active = false;
         const std::string scene = "puzzle" + std::to_string(k);
         // A scene that does not exist yet opens nothing.
         const bool tap = std::fabs(s_.startx - event.x) < kTapSlop && engine_.scenes().hasScene(scene);
@@ -56,13 +51,11 @@ bool TitleScene::puzzletouchedk(int k, eng::TouchEvent& event) {
         } else {
             thumb.alpha = 1;
         }
-    } else if (event.phase == P::Cancelled && active) {
-        // A cancelled press is over: a later release of another touch that
-        // ends here is no tap of this thumbnail.
-        active = false;
-        s_.dragging = false;
-        thumb.alpha = 1;
-    }
+    };
+    // A cancelled press is over: a later release of another touch that ends
+    // here is no tap of this thumbnail.
+    press.cancelled = [&] { s_.dragging = false; };
+    scenes::buttonpress(engine_, thumb, s_.thumbactive[k - 1], event, press, hitanywhere);
     return false;  // the thumbnails never consume a touch
 }
 

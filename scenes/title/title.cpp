@@ -1,8 +1,7 @@
 #include "scenes/title/title.hpp"
 
 #include "app/settings.hpp"
-#include "scenes/puzzle/buttons.hpp"
-#include "scenes/sceneimage.hpp"
+#include "scenes/shared/placedimage.hpp"
 #include "scenes/title/layout.hpp"
 #include "text/textutil.hpp"
 
@@ -11,30 +10,6 @@
 #include <cmath>
 
 namespace title {
-
-// ---- handler and listener slots ----
-
-void touchslot::attach() {
-    if (id_ || !node_ || !fn_) return;
-    id_ = node_->addTouch(fn_);
-}
-
-void touchslot::detach() {
-    if (id_ && node_) node_->removeTouch(id_);
-    id_ = 0;
-}
-
-void frameslot::add(eng::Engine& engine, std::function<void()> fn) {
-    if (id_) return;
-    id_ = engine.addFrameListener(std::move(fn));
-}
-
-void frameslot::remove(eng::Engine& engine) {
-    if (id_) engine.removeFrameListener(id_);
-    id_ = 0;
-}
-
-bool withinbounds(const eng::Node& object, float x, float y) { return puzzle::withinbounds(object, x, y); }
 
 // ---- construction ----
 
@@ -107,9 +82,9 @@ void TitleScene::readsettings() {
     s_.started = settings::started(box);
     s_.bannershown = settings::adsActive(box) && !app_.store.otherapp;
     s_.pickedad = static_cast<int>(settings::pickedAd(box));
-    s_.numberofpieces = box.getNumber("numberofpieces").value_or(settings::defaultNumberOfPieces);
-    s_.backhelp = box.get("backhelp") ? box.getBool("backhelp") : std::optional<bool>(settings::defaultBackHelp);
-    s_.outline = box.get("outline") ? box.getBool("outline") : std::optional<bool>(settings::defaultOutline);
+    s_.numberofpieces = box.getNumber(settings::keys::numberofpieces).value_or(settings::defaultNumberOfPieces);
+    s_.backhelp = box.get(settings::keys::backhelp) ? box.getBool(settings::keys::backhelp) : std::optional<bool>(settings::defaultBackHelp);
+    s_.outline = box.get(settings::keys::outline) ? box.getBool(settings::keys::outline) : std::optional<bool>(settings::defaultOutline);
     s_.startx = s_.lastx = s_.movex = 0;
     s_.dragging = false;
     s_.keepmusic = false;
@@ -296,7 +271,7 @@ void TitleScene::startmusic() {
     if (variant_.music == musicpolicy::ownmusicalways) return;
     s_.started = false;
     eng::Box& box = app_.settings();
-    box.set("started", false);
+    box.set(app::settings::keys::started, false);
     box.save();
 }
 
@@ -354,14 +329,10 @@ void TitleScene::leave(const std::string& scene, double delay) {
     cleantitlesounds();
     removetitlelisteners();
     eng::Box& box = app_.settings();
-    box.set("puzzleplace", static_cast<double>(s_.thumbnails[0]->x));
+    box.set(app::settings::keys::puzzleplace, static_cast<double>(s_.thumbnails[0]->x));
     box.save();
     // The title lets go of a touch it still holds, so nothing of it acts again.
-    for (eng::Node* n = engine_.focus(); n; n = n->parent())
-        if (n == s_.scenegroup) {
-            engine_.setFocus(nullptr);
-            break;
-        }
+    scenes::releasefocusin(engine_, s_.scenegroup);
     if (delay <= 0) {
         engine_.scenes().gotoScene(scene, "crossfade");
         return;

@@ -13,8 +13,11 @@
 //   gates.cpp    the hold gates of the parents' button, the banner and its close button
 //   panel.cpp    the settings panel
 #include "app/context.hpp"
+#include "app/settings.hpp"
 #include "scenes/puzzle/decorations.hpp"
 #include "scenes/puzzle/definition.hpp"
+#include "scenes/shared/button.hpp"
+#include "scenes/shared/slots.hpp"
 #include "scenes/title/variant.hpp"
 
 #include <eng/audio.hpp>
@@ -38,36 +41,11 @@ inline constexpr float kStripRightBound = 100;
 inline constexpr float kTapSlop = 10;
 inline constexpr int kHoldFrames = 100;  // a gate acts on the tick that takes its count above this
 inline constexpr float kDriftStep = 0.05f;
-inline constexpr int kPieceCounts[5] = {9, 12, 16, 20, 24};
 
-// A touch handler that can be taken off its object and put back; putting it
-// back while it is on does nothing.
-class touchslot {
-public:
-    void set(eng::Node* node, eng::TouchHandler fn) {
-        node_ = node;
-        fn_ = std::move(fn);
-    }
-    void attach();
-    void detach();
-    bool attached() const { return id_ != 0; }
-
-private:
-    eng::Node* node_ = nullptr;
-    eng::TouchHandler fn_;
-    eng::HandlerId id_ = 0;
-};
-
-// A frame listener that is registered at most once at a time.
-class frameslot {
-public:
-    void add(eng::Engine& engine, std::function<void()> fn);
-    void remove(eng::Engine& engine);
-    bool added() const { return id_ != 0; }
-
-private:
-    eng::ListenerId id_ = 0;
-};
+using scenes::frameslot;
+using scenes::hitanywhere;
+using scenes::touchslot;
+using scenes::withinbounds;
 
 // One hold gate: its count, whether its control is pressed, its hint.
 struct holdgate {
@@ -134,7 +112,7 @@ struct TitleState {
     eng::Image* piecespreview = nullptr;
     eng::Image* backhelppreview = nullptr;
     eng::Image* outlinepreview = nullptr;
-    std::array<eng::Image*, 5> countoutlines{};  // 9, 12, 16, 20, 24 pieces
+    std::array<eng::Image*, app::settings::pieceCounts.size()> countoutlines{};  // one per piece count
     eng::Image* faintpicture = nullptr;
     eng::Image* outlineart = nullptr;
     eng::Text* pieceslabel = nullptr;
@@ -243,11 +221,5 @@ private:
     puzzle::decorations ship_;
     std::map<eng::Node*, eng::AnimId> fades_;
 };
-
-// The hit tests of the title: `withinbounds` is the button press's
-// (the unscaled size around the position, edges included); `hitanywhere`
-// always passes.
-bool withinbounds(const eng::Node& object, float x, float y);
-inline bool hitanywhere(const eng::Node&, float, float) { return true; }
 
 }  // namespace title

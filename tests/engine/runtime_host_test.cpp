@@ -122,3 +122,27 @@ TEST_F(WindowHostTest, QuitEventEndsTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RuntimeHostStage, TheStageSizeComesFromTheHostConfiguration) {
+    struct Case {
+        float stageWidth, stageHeight;
+        float contentScale;
+    };
+    for (const Case c : {Case{400, 300, 0.5f}, Case{800, 600, 1}, Case{0, 0, 1}}) {
+        SCOPED_TRACE(std::to_string(c.stageWidth) + " x " + std::to_string(c.stageHeight));
+        enginetest::HeadlessEngine host{[&](eng::HostConfig& h) {
+            h.windowWidth = 800;
+            h.windowHeight = 600;
+            h.stageWidth = c.stageWidth;
+            h.stageHeight = c.stageHeight;
+        }};
+        EXPECT_FLOAT_EQ(host->contentScale(), c.contentScale);
+        if (c.stageWidth == 0) {
+            EXPECT_FLOAT_EQ(host->config().stageWidth, 800) << "no stage given: the window's";
+        }
+    }
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include "display_test_support.hpp"
 
 #include <eng/device.hpp>
+#include <eng/testalerts.hpp>
 
 #include <gtest/gtest.h>
 
@@ -107,9 +108,9 @@ TEST_F(ServicesAlerts, TheBackKeyClosesTheFrontAlertWithoutAClick) {
     EXPECT_TRUE(host->key("back", eng::KeyPhase::Down));  // the game's listener now
     EXPECT_EQ(listenerSaw, 1);
     // Every alert shown, texts as given.
-    ASSERT_EQ(alerts().shown().size(), 2u);
-    EXPECT_EQ(alerts().shown()[1].title, "Second");
-    EXPECT_EQ(alerts().shown()[1].buttons, (std::vector<std::string>{"NO", "YES"}));
+    ASSERT_EQ(eng::testalerts::shown(host.engine()).size(), 2u);
+    EXPECT_EQ(eng::testalerts::shown(host.engine())[1].title, "Second");
+    EXPECT_EQ(eng::testalerts::shown(host.engine())[1].buttons, (std::vector<std::string>{"NO", "YES"}));
 }
 
 TEST_F(ServicesAlerts, AnAnswerNeverReachesASceneThatHasGone) {
@@ -123,7 +124,7 @@ TEST_F(ServicesAlerts, AnAnswerNeverReachesASceneThatHasGone) {
     // One shown by the app (start-up's rating prompt) is answered whatever scene shows.
     alerts().show("Title", "Message", {"OK"}, [&](int) { answered = true; });
     scene = host->newScope();
-    host->inScope(scene, [&] { alerts().press(1); });
+    host->inScope(scene, [&] { eng::testalerts::press(host.engine(), 1); });
     host->dropScope(scene);
     host->step();
     EXPECT_TRUE(answered);

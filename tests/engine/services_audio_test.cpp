@@ -63,18 +63,20 @@ PlayOptions on(int channel, int loops = 0) {
 }  // namespace
 
 TEST_F(ServicesAudio, AnyFreeChannelSkipsTheMusicChannelUntilAllAreTaken) {
+    const int kKept = host.engine().config().reservedChannel;  // the test host keeps channel 11
+    ASSERT_EQ(kKept, 11);
     eng::SoundRef s = audio().loadSound("long.wav");
     ASSERT_TRUE(s);
     std::vector<int> got;
     for (int i = 0; i < eng::Audio::kChannels - 1; ++i) got.push_back(audio().play(s, on(0, -1)));
     std::vector<int> expected;
     for (int c = 1; c <= eng::Audio::kChannels; ++c)
-        if (c != eng::Audio::kMusicChannel) expected.push_back(c);
+        if (c != kKept) expected.push_back(c);
     EXPECT_EQ(got, expected);
     EXPECT_EQ(audio().play(s, on(0)), 0) << "only the music channel is left, and it is never handed out";
-    EXPECT_FALSE(audio().isPlaying(eng::Audio::kMusicChannel));
-    EXPECT_EQ(audio().play(s, on(eng::Audio::kMusicChannel, -1)), eng::Audio::kMusicChannel);
-    EXPECT_TRUE(Mix_Playing(eng::Audio::kMusicChannel - 1));
+    EXPECT_FALSE(audio().isPlaying(kKept));
+    EXPECT_EQ(audio().play(s, on(kKept, -1)), kKept);
+    EXPECT_TRUE(Mix_Playing(kKept - 1));
     audio().stop(5);
     EXPECT_FALSE(audio().isPlaying(5));
     EXPECT_EQ(audio().play(s, on(0)), 5);  // the freed channel is handed out again

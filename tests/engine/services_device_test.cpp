@@ -63,8 +63,9 @@ TEST(ServicesDevice, LocaleTextsBecomeLanguageAndIdentifier) {
 
 TEST(ServicesDevice, TheConfigurationThenTheEnvironmentThenTheSystemDecide) {
     eng::HostConfig config;
+    config.envPrefix = "ENGTEST";
     {
-        ScopedEnv env("SKALLOWIN_LOCALE", "ja_JP");
+        ScopedEnv env("ENGTEST_LOCALE", "ja_JP");
         config.localeIdentifier = "zh_TW";
         auto l = eng::detail::chooseLocale(config);
         EXPECT_EQ(l.language, "zh");
@@ -82,7 +83,7 @@ TEST(ServicesDevice, TheConfigurationThenTheEnvironmentThenTheSystemDecide) {
         EXPECT_EQ(l.identifier, "ja_JP");
     }
     {
-        ScopedEnv env("SKALLOWIN_LOCALE", nullptr);
+        ScopedEnv env("ENGTEST_LOCALE", nullptr);
         ScopedEnv all("LC_ALL", "nb_NO.UTF-8");
         ScopedEnv lang("LANG", "nb_NO.UTF-8");
         ScopedEnv language("LANGUAGE", nullptr);
@@ -91,7 +92,7 @@ TEST(ServicesDevice, TheConfigurationThenTheEnvironmentThenTheSystemDecide) {
         EXPECT_EQ(l.identifier, "nb_NO");
     }
     {
-        ScopedEnv env("SKALLOWIN_LOCALE", nullptr);
+        ScopedEnv env("ENGTEST_LOCALE", nullptr);
         ScopedEnv all("LC_ALL", "C");
         ScopedEnv messages("LC_MESSAGES", nullptr);
         ScopedEnv lang("LANG", "C");
@@ -100,6 +101,18 @@ TEST(ServicesDevice, TheConfigurationThenTheEnvironmentThenTheSystemDecide) {
         EXPECT_EQ(l.language, "en") << "no locale at all reads as English";
         EXPECT_EQ(l.identifier, "en_US");
     }
+}
+
+TEST(ServicesDevice, AHostWithoutAPrefixReadsNoVariable) {
+    ScopedEnv env("ENGTEST_LOCALE", "ja_JP");
+    ScopedEnv all("LC_ALL", "nb_NO.UTF-8");
+    eng::HostConfig config;
+    EXPECT_EQ(eng::detail::hostVariable(config, "LOCALE"), nullptr);
+    config.envPrefix = "ENGTEST";
+    ASSERT_NE(eng::detail::hostVariable(config, "LOCALE"), nullptr);
+    EXPECT_STREQ(eng::detail::hostVariable(config, "LOCALE"), "ja_JP");
+    config.envPrefix = "OTHERHOST";
+    EXPECT_NE(eng::detail::chooseLocale(config).language, "ja") << "another host's variable is not read";
 }
 
 TEST(ServicesDevice, LinksPopupsAndExitAreRecorded) {

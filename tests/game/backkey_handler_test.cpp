@@ -5,6 +5,7 @@
 #include "support/game_fixture.hpp"
 
 #include <eng/device.hpp>
+#include <eng/testalerts.hpp>
 
 #include <functional>
 
@@ -62,7 +63,7 @@ TEST_P(BackKey, AlertOnTheTitleFlagElsewhere) {
     EXPECT_TRUE(t.back()) << "the press is consumed";
     if (c.exitAlert) {
         ASSERT_EQ(alerts.count(), alertsBefore + 1);
-        const auto& shown = alerts.shown().back();
+        const auto& shown = eng::testalerts::shown(t.engine()).back();
         EXPECT_EQ(shown.title, "Exit App");
         EXPECT_EQ(shown.message, "Would you like to leave the app?");
         EXPECT_EQ(shown.buttons, (std::vector<std::string>{"NO", "YES"}));
@@ -127,7 +128,7 @@ TEST(BackKeyExitAlert, NoLeavesEverythingYesAsksToExit) {
     eng::Alerts& alerts = t.engine().alerts();
     t.back();
     ASSERT_TRUE(alerts.isShowing());
-    alerts.press(1);  // NO
+    eng::testalerts::press(t.engine(), 1);  // NO
     t.advance(100);
     EXPECT_FALSE(alerts.isShowing());
     EXPECT_FALSE(t.engine().device().exitRequested());
@@ -135,7 +136,7 @@ TEST(BackKeyExitAlert, NoLeavesEverythingYesAsksToExit) {
 
     t.back();
     ASSERT_TRUE(alerts.isShowing());
-    alerts.press(2);  // YES
+    eng::testalerts::press(t.engine(), 2);  // YES
     t.advance(100);
     EXPECT_TRUE(t.engine().device().exitRequested());
 }
@@ -148,12 +149,12 @@ TEST(BackKeyExitAlert, BackWhileAnAlertShowsClosesItInsteadOfStacking) {
     ASSERT_EQ(alerts.count(), 1);
     EXPECT_TRUE(t.back());
     EXPECT_EQ(alerts.count(), 0) << "the second press closes the alert";
-    EXPECT_EQ(alerts.shown().size(), 1u) << "no second alert was stacked";
+    EXPECT_EQ(eng::testalerts::shown(t.engine()).size(), 1u) << "no second alert was stacked";
     EXPECT_FALSE(t.engine().device().exitRequested());
     // A later press offers to leave again.
     t.back();
     EXPECT_EQ(alerts.count(), 1);
-    EXPECT_EQ(alerts.shown().size(), 2u);
+    EXPECT_EQ(eng::testalerts::shown(t.engine()).size(), 2u);
 }
 
 TEST(BackKeyExitAlert, HandlerItselfNeverStacksAlerts) {
@@ -168,7 +169,7 @@ TEST(BackKeyExitAlert, HandlerItselfNeverStacksAlerts) {
     EXPECT_TRUE(app::onKeyEvent(t.ctx(), {"back", eng::KeyPhase::Down}));
     t.advance(t.engine().frameMs());
     EXPECT_EQ(alerts.count(), 0);
-    EXPECT_EQ(alerts.shown().size(), 1u);
+    EXPECT_EQ(eng::testalerts::shown(t.engine()).size(), 1u);
     EXPECT_EQ(answer, 0) << "closed without a choice";
     EXPECT_FALSE(t.ctx().switchscene);
 }

@@ -1,7 +1,7 @@
 // The three buttons of a puzzle scene: the press and its hit test, the phrase
 // button, the randomize button's fade, and what a cancelled touch leaves.
 #include "puzzleplay_support.hpp"
-#include "scenes/puzzle/buttons.hpp"
+#include "scenes/shared/button.hpp"
 
 #include <eng/audio.hpp>
 
@@ -154,12 +154,12 @@ TEST(LeavingButtons, LeavingWhileAPhrasePlaysAndThenAfterTheGroupHasGone) {
 TEST(LeavingButtons, WithinBoundsUsesTheUnscaledSize) {
     PuzzleGame g;
     const eng::Node& r = *g.state().randomizebutton;
-    EXPECT_TRUE(puzzle::withinbounds(r, 25, 289.5f));
-    EXPECT_TRUE(puzzle::withinbounds(r, 61, 322.5f));
-    EXPECT_FALSE(puzzle::withinbounds(r, 24.9f, 300));
+    EXPECT_TRUE(scenes::withinbounds(r, 25, 289.5f));
+    EXPECT_TRUE(scenes::withinbounds(r, 61, 322.5f));
+    EXPECT_FALSE(scenes::withinbounds(r, 24.9f, 300));
     const eng::Node& p = *g.state().skerrowbutton;
-    EXPECT_TRUE(puzzle::withinbounds(p, 411.5f, -2));
-    EXPECT_FALSE(puzzle::withinbounds(p, 443, 62.1f));
+    EXPECT_TRUE(scenes::withinbounds(p, 411.5f, -2));
+    EXPECT_FALSE(scenes::withinbounds(p, 443, 62.1f));
 }
 
 }  // namespace

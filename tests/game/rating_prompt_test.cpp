@@ -1,5 +1,6 @@
 // The rating prompt over many launches: the counter file "rating.data", the
 // answers, the rate link of each store, and damaged or unreadable files.
+#include <eng/testalerts.hpp>
 #include "app/config.hpp"
 #include "app/main.hpp"
 #include "app/rating.hpp"
@@ -17,8 +18,7 @@ using testsupport::TestGame;
 bool launchOnce(TestGame& t) {
     t.launch();
     t.advanceTo(app::finishSplashAt + 100);
-    eng::Alerts& alerts = t.engine().alerts();
-    for (const auto& shown : alerts.shown())
+    for (const auto& shown : eng::testalerts::shown(t.engine()))
         if (shown.title == t.ctx().tr("Enjoying Saltwillow?")) return true;
     return false;
 }
@@ -60,7 +60,7 @@ TEST_P(RatingCounter, OverEightLaunches) {
         if (shown) {
             // The title is asked for at once, while the prompt is on show.
             EXPECT_TRUE(t.engine().scenes().isLoaded("title")) << "launch " << launch;
-            if (run.answer != 0) t.engine().alerts().press(run.answer);
+            if (run.answer != 0) eng::testalerts::press(t.engine(), run.answer);
             t.advance(100);
         }
         file.push_back(t.readDocument(app::ratingFile).value_or("missing"));
@@ -87,7 +87,7 @@ TEST(RatingPrompt, ShownInTheChosenLanguage) {
     TestGame t(testsupport::GameSetup().withLocale("fr_FR"));
     t.writeDocument(app::ratingFile, "3");
     ASSERT_TRUE(launchOnce(t));
-    const auto& shown = t.engine().alerts().shown().back();
+    const auto& shown = eng::testalerts::shown(t.engine()).back();
     const app::AppContext& ctx = t.ctx();
     EXPECT_EQ(shown.title, text::translate(*ctx.translations, "Enjoying Saltwillow?", "fr"));
     EXPECT_NE(shown.title, "Enjoying Saltwillow?");
@@ -126,7 +126,7 @@ TEST_P(RateLink, RateThisAppOpensTheStorePage) {
     TestGame t(testsupport::GameSetup().withStore(c.store));
     t.writeDocument(app::ratingFile, "3");
     ASSERT_TRUE(launchOnce(t));
-    t.engine().alerts().press(1);
+    eng::testalerts::press(t.engine(), 1);
     t.advance(100);
     EXPECT_EQ(t.readDocument(app::ratingFile), "10");
     const auto& opened = t.engine().device().openedURLs();

@@ -21,6 +21,25 @@ TEST(StartupConfig, PortraitContentIsTheLandscapeStage) {
               app::config::stageWidth * app::config::stageHeight);
 }
 
+TEST(StartupConfig, TheGameGivesTheEngineItsNamesStageAndMusicChannel) {
+    eng::HostConfig given;
+    given.title = "A window";
+    const eng::HostConfig host = app::config::hostConfig(given);
+    EXPECT_EQ(host.title, "A window") << "a title the host chose stays";
+    EXPECT_EQ(app::config::hostConfig({}).title, "Skallowin");
+    EXPECT_EQ(host.appName, "Skallowin");
+    EXPECT_EQ(host.envPrefix, "SKALLOWIN");
+    EXPECT_EQ(host.stageWidth, app::config::stageWidth);
+    EXPECT_EQ(host.stageHeight, app::config::stageHeight);
+    EXPECT_EQ(host.reservedChannel, app::config::musicChannel);
+    EXPECT_EQ(app::config::musicChannel, 11);
+    // A game runs on that configuration: 960 x 640 pixels show the stage at two
+    // pixels a unit.
+    testsupport::TestGame t;
+    EXPECT_FLOAT_EQ(t.make().engine().contentScale(), 0.5f);
+    EXPECT_EQ(t.engine().config().reservedChannel, 11);
+}
+
 TEST(StartupConfig, EnginePicksDenserArtFromTheConfiguredThresholds) {
     std::string below = "";
     for (const auto& s : app::config::imageSuffixes) {

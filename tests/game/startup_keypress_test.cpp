@@ -1,5 +1,6 @@
 // The spare older key handler: an alert on every key, the way back to the title
 // by "lastscene", and the master volume kept within 0 and 1.
+#include <eng/testalerts.hpp>
 #include "app/keypress.hpp"
 #include "support/game_fixture.hpp"
 #include "support/param_names.hpp"
@@ -37,7 +38,7 @@ TEST(Keypress, WithoutLastSceneShowsAnUntitledAlertOnEveryKeyAndChangesNoScene) 
             ++n;
         }
     }
-    const auto& shown = t.engine().alerts().shown();
+    const auto& shown = eng::testalerts::shown(t.engine());
     ASSERT_EQ(static_cast<int>(shown.size()), n);
     for (const auto& a : shown) {
         EXPECT_EQ(a.title, "");
@@ -55,7 +56,7 @@ TEST(Keypress, AlertIsTitledWithLastScene) {
     ctx.settings().set("lastscene", std::string("menu"));
     Recorder rec;
     app::keypress(ctx, rec.globals(), key("back", eng::KeyPhase::Up));
-    EXPECT_EQ(t.engine().alerts().shown().back().title, "menu");
+    EXPECT_EQ(eng::testalerts::shown(t.engine()).back().title, "menu");
     EXPECT_TRUE(rec.log.empty()) << "from the menu the back key leads nowhere";
     EXPECT_FALSE(t.engine().scenes().isChanging());
 }

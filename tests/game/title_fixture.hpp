@@ -3,6 +3,7 @@
 // a settings box prepared as start-up leaves it, with stand-in scenes to leave
 // to and helpers for the virtual finger. The engine's frame rate can be set,
 // so that times between frames can be looked at.
+#include "app/config.hpp"
 #include "app/context.hpp"
 #include "app/settings.hpp"
 #include "scenes/title/register.hpp"
@@ -92,6 +93,7 @@ public:
         std::filesystem::create_directories(host.documentsDir);
         host.localeLanguage = setup_.language;
         host.localeIdentifier = setup_.language;
+        host = app::config::hostConfig(host);
         host.fps = setup_.fps;
         engine_ = std::make_unique<eng::Engine>(host);
         ctx_ = std::make_unique<app::AppContext>(*engine_);

@@ -1,9 +1,10 @@
 // The title's layout: where the buttons and labels stand by banner, store and
 // language, which texts come from the translation table, the build order of
 // the scene group and its re-layering every frame, the ship's drift and bob.
+#include <eng/testalerts.hpp>
 #include "title_fixture.hpp"
 
-#include "app/game.hpp"
+#include "game/game.hpp"
 #include "scenes/title/layout.hpp"
 #include "support/game_fixture.hpp"
 
@@ -264,8 +265,8 @@ TEST(TitleStartUp, TheGameHandsOverToTheTitleMenu) {
     EXPECT_NE(dynamic_cast<title::TitleScene*>(game.engine().scenes().current()), nullptr);
     // The back key on the title offers to leave the app.
     EXPECT_TRUE(game.back());
-    ASSERT_EQ(game.engine().alerts().shown().size(), 1u);
-    EXPECT_EQ(game.engine().alerts().shown()[0].title, "Exit App");
+    ASSERT_EQ(eng::testalerts::shown(game.engine()).size(), 1u);
+    EXPECT_EQ(eng::testalerts::shown(game.engine())[0].title, "Exit App");
 }
 
 }  // namespace

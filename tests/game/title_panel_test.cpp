@@ -26,7 +26,7 @@ TitleSetup stored(double pieces, bool backhelp = true, bool outline = true) {
 std::vector<int> shownoutlines(TitleGame& g) {
     std::vector<int> shown;
     for (int i = 0; i < 5; ++i)
-        if (g.state().countoutlines[i]->alpha > 0) shown.push_back(title::kPieceCounts[i]);
+        if (g.state().countoutlines[i]->alpha > 0) shown.push_back(app::settings::pieceCounts[i]);
     return shown;
 }
 

@@ -251,11 +251,11 @@ TEST(StripLeaving, TheTeardownRemovesEveryHandlerAndListenerAndRunsOnce) {
         title::TitleScene& title = g.scene();
         g.tap(100, 161);
         title::TitleState& s = title.state();
-        for (const title::touchslot* h : {&s.backgroundtouched, &s.adtouched, &s.removetouched, &s.parentstouched,
+        for (const scenes::touchslot* h : {&s.backgroundtouched, &s.adtouched, &s.removetouched, &s.parentstouched,
                                           &s.settingstouched, &s.savetouched, &s.piecestouched, &s.backhelptouched,
                                           &s.outlinetouched})
             EXPECT_FALSE(h->attached());
-        for (const title::touchslot& h : s.puzzletouched) EXPECT_FALSE(h.attached());
+        for (const scenes::touchslot& h : s.puzzletouched) EXPECT_FALSE(h.attached());
         EXPECT_FALSE(s.listenforparents.added());
         EXPECT_FALSE(s.moveeverything.added());
         // A second way out does nothing: no sound is disposed twice, no scene asked twice.

@@ -2,6 +2,7 @@
 // title scene over another variant. What sets each apart from the title: its
 // art, its music, its banner links, and a back key that finds no title loaded.
 // (The strip, gate and panel tests run over all three versions.)
+#include <eng/testalerts.hpp>
 #include "title_fixture.hpp"
 
 #include "app/backkey.hpp"
@@ -230,7 +231,7 @@ TEST(VersionBackKey, OnTheEarlierVersionsTheBackKeyIsConsumedAndNothingHappens) 
         EXPECT_TRUE(g.engine().key("back", eng::KeyPhase::Down));
         g.frames(20);
         const bool title = scene == "title";
-        EXPECT_EQ(g.engine().alerts().shown().size(), title ? 1u : 0u) << "the exit alert only on the title";
+        EXPECT_EQ(eng::testalerts::shown(g.engine()).size(), title ? 1u : 0u) << "the exit alert only on the title";
         EXPECT_FALSE(g.engine().scenes().isChanging());
         EXPECT_FALSE(g.state().left);
         EXPECT_TRUE(g.built.empty());

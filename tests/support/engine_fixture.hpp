@@ -48,6 +48,10 @@ inline eng::HostConfig headlessConfig(const std::filesystem::path& root) {
     c.documentsDir = (root / "documents").string();
     c.localeLanguage = "en";
     c.localeIdentifier = "en_US";
+    // A stage and a kept channel like a game's: 480 x 320 units, channel 11.
+    c.stageWidth = 480;
+    c.stageHeight = 320;
+    c.reservedChannel = 11;
     std::filesystem::create_directories(c.dataDir);
     std::filesystem::create_directories(c.documentsDir);
     return c;

@@ -2,7 +2,7 @@
 // A whole headless game for tests: its own temporary data and documents folders,
 // which outlive relaunches (so a test can play several launches in a row), a
 // locale, a store, and helpers to move the virtual clock and find objects.
-#include "app/game.hpp"
+#include "game/game.hpp"
 #include "support/engine_fixture.hpp"
 
 #include <eng/device.hpp>
@@ -65,7 +65,7 @@ public:
 
     // Makes a fresh game on the same folders (a new launch of the app), with the
     // scenes registered but the entry script not yet run.
-    app::Game& make() {
+    game::Game& make() {
         game_.reset();
         eng::HostConfig host = enginetest::headlessConfig(dir_.path());
         host.windowWidth = setup_.windowWidth;
@@ -74,18 +74,18 @@ public:
         host.localeLanguage = locale.language;
         host.localeIdentifier = locale.identifier;
         host.platformName = setup_.platform;
-        game_ = std::make_unique<app::Game>(app::GameOptions{host, setup_.store});
+        game_ = std::make_unique<game::Game>(game::GameOptions{host, setup_.store});
         return *game_;
     }
     // A new launch: makes the game and runs the entry script.
-    app::Game& launch() {
+    game::Game& launch() {
         make();
         startMs_ = game_->engine().now();
         game_->start();
         return *game_;
     }
     // Launches and plays on until the title has faded in.
-    app::Game& launchToTitle() {
+    game::Game& launchToTitle() {
         launch();
         advanceTo(titleShownAt);
         return *game_;
@@ -93,7 +93,7 @@ public:
     // Ends the run (the app is closed).
     void close() { game_.reset(); }
 
-    app::Game& game() { return *game_; }
+    game::Game& game() { return *game_; }
     eng::Engine& engine() { return game_->engine(); }
     app::AppContext& ctx() { return game_->context(); }
     eng::Box& settings() { return ctx().settings(); }
@@ -131,7 +131,7 @@ public:
 private:
     TempDir dir_;
     GameSetup setup_;
-    std::unique_ptr<app::Game> game_;
+    std::unique_ptr<game::Game> game_;
     double startMs_ = 0;
 };
 

@@ -65,7 +65,6 @@ public:
     virtual const std::vector<AudioCall>& calls() const = 0;
     virtual void clearCalls() = 0;
     static constexpr int kChannels = 32;
-    static constexpr int kMusicChannel = 11;
 };
 
 }  // namespace eng

@@ -32,12 +32,11 @@ public:
     virtual bool isShowing() const = 0;
     virtual int count() const = 0;
     virtual void closeFront() = 0;          // as the back key does
-    virtual void press(int button) = 0;     // tests: press a button of the front alert
+    // What an alert showed (tests read them through eng/testalerts.hpp).
     struct Shown {
         std::string title, message;
         std::vector<std::string> buttons;
     };
-    virtual const std::vector<Shown>& shown() const = 0;  // every alert shown so far
 };
 
 }  // namespace eng

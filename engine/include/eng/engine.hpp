@@ -24,11 +24,22 @@ class Particles;
 class Renderer;
 class Assets;
 
+// What the game tells the engine when it makes its host. Nothing of a game is
+// built into the engine: the names, the stage and the kept channel come from here.
 struct HostConfig {
     bool headless = true;             // dummy video/audio, software rendering, virtual clock
     int windowWidth = 960;            // device pixels
     int windowHeight = 640;
-    std::string title = "Skallowin";
+    std::string title;                // window title
+    std::string appName;              // names the user's data folder on a window host
+    // Environment variables the host reads: <prefix>_LOCALE (the device locale)
+    // and <prefix>_OPEN_URLS ("1": a window host hands links to the desktop).
+    // Empty: none are read.
+    std::string envPrefix;
+    // The stage in content units; 0 takes the window's size in pixels.
+    float stageWidth = 0, stageHeight = 0;
+    // An audio channel that "any free channel" never hands out; 0 keeps none.
+    int reservedChannel = 0;
     std::string assetDir;             // where images, sounds and fonts are read
     std::string dataDir;              // private data folder (settings boxes)
     std::string documentsDir;         // documents folder ("rating.data")

@@ -21,9 +21,6 @@ namespace eng {
 
 struct HostConfig;
 
-constexpr float kStageWidth = 480;
-constexpr float kStageHeight = 320;
-
 enum class BlendMode { Normal, Add, Subtract };
 
 // A picture: its pixels in memory (RGBA, kept for masking and for uploading again
@@ -108,6 +105,8 @@ public:
     int pixelHeight() const { return height_; }
     // Device pixels per content unit, and its reciprocal, the content scale.
     float pixelsPerUnit() const { return scale_; }
+    float stageWidth() const { return stageWidth_; }
+    float stageHeight() const { return stageHeight_; }
     float contentScale() const { return 1.0f / scale_; }
     // Stage content units to device pixels: uniform scale, stage centred.
     Affine stageToDevice() const { return {scale_, 0, 0, scale_, offsetX_, offsetY_}; }
@@ -143,6 +142,7 @@ private:
     std::shared_ptr<SDL_Renderer> renderer_;
     int width_ = 0, height_ = 0;
     float scale_ = 1, offsetX_ = 0, offsetY_ = 0;
+    float stageWidth_ = 1, stageHeight_ = 1;  // content units, from the host configuration
     float pointScale_ = 1;  // window: output pixels per window point
     bool hasFrame_ = false;
     bool videoInit_ = false;

@@ -151,7 +151,8 @@ void RenderContext::fillRect(float x, float y, float w, float h, const Affine& t
 
 // ---- Renderer ----
 
-Renderer::Renderer(const HostConfig& config) {
+Renderer::Renderer(const HostConfig& config)
+    : stageWidth_(std::max(1.0f, config.stageWidth)), stageHeight_(std::max(1.0f, config.stageHeight)) {
     int w = std::max(1, config.windowWidth), h = std::max(1, config.windowHeight);
     if (config.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     videoInit_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
@@ -202,10 +203,10 @@ void Renderer::createHeadless(int width, int height) {
 }
 
 void Renderer::updateLetterbox() {
-    scale_ = std::min(width_ / kStageWidth, height_ / kStageHeight);
+    scale_ = std::min(width_ / stageWidth_, height_ / stageHeight_);
     if (scale_ <= 0) scale_ = 1;
-    offsetX_ = (width_ - kStageWidth * scale_) / 2;
-    offsetY_ = (height_ - kStageHeight * scale_) / 2;
+    offsetX_ = (width_ - stageWidth_ * scale_) / 2;
+    offsetY_ = (height_ - stageHeight_ * scale_) / 2;
 }
 
 Point Renderer::windowToStage(float px, float py) const {

@@ -8,6 +8,7 @@
 #include <eng/engine.hpp>
 #include <eng/input.hpp>
 #include <eng/render.hpp>
+#include <eng/testalerts.hpp>
 
 #include <algorithm>
 #include <sstream>
@@ -71,11 +72,11 @@ public:
     bool isShowing() const override { return !stack_.empty(); }
     int count() const override { return static_cast<int>(stack_.size()); }
     void closeFront() override { answer(0); }
-    void press(int button) override {
+    void press(int button) {
         if (!stack_.empty() && button >= 1 && button <= static_cast<int>(stack_.back()->buttons.size()))
             answer(button);
     }
-    const std::vector<Shown>& shown() const override { return shown_; }
+    const std::vector<Shown>& shown() const { return shown_; }
 
     Point buttonCentre(int button) const {
         if (stack_.empty() || button < 1 || button > static_cast<int>(stack_.back()->buttons.size()))
@@ -88,7 +89,8 @@ public:
         if (stack_.empty()) return;
         const Affine& stage = rc.stageTransform();
         // Dim everything, letterbox margins included.
-        rc.fillRect(-kStageWidth, -kStageHeight, 3 * kStageWidth, 3 * kStageHeight, stage, kDim);
+        const float sw = engine_.config().stageWidth, sh = engine_.config().stageHeight;
+        rc.fillRect(-sw, -sh, 3 * sw, 3 * sh, stage, kDim);
         Alert& a = *stack_.back();
         const Box& p = a.panel;
         rc.fillRect(p.x, p.y, p.w, p.h, stage, kPanel);
@@ -177,7 +179,7 @@ private:
     }
 
     void layout(Alert& a) {
-        const float cx = kStageWidth / 2;
+        const float cx = engine_.config().stageWidth / 2;
         float y = 0;  // laid out from 0, moved to the centre below
         if (!a.text.title.empty()) {
             y += kPad;
@@ -204,7 +206,7 @@ private:
         }
         const float rowTop = y;
         const float height = y + kButtonHeight * static_cast<float>(fits ? 1 : n);
-        const float top = std::max(4.0f, (kStageHeight - height) / 2);
+        const float top = std::max(4.0f, (engine_.config().stageHeight - height) / 2);
         const float left = cx - kPanelWidth / 2;
         for (auto& l : a.labels) l->y += top;
         a.panel = {left, top, kPanelWidth, height};
@@ -223,6 +225,20 @@ private:
 }  // namespace
 
 std::unique_ptr<Alerts> makeAlerts(Engine& engine) { return std::make_unique<EngineAlerts>(engine); }
+
+}  // namespace eng::detail
+
+namespace eng::testalerts {
+
+void press(Engine& engine, int button) { static_cast<detail::EngineAlerts&>(engine.alerts()).press(button); }
+
+const std::vector<Alerts::Shown>& shown(Engine& engine) {
+    return static_cast<detail::EngineAlerts&>(engine.alerts()).shown();
+}
+
+}  // namespace eng::testalerts
+
+namespace eng::detail {
 
 Point alertButtonCentre(const Alerts& alerts, int button) {
     return static_cast<const EngineAlerts&>(alerts).buttonCentre(button);

@@ -303,7 +303,7 @@ private:
 
     int freeChannel() {
         for (int c = 1; c <= kChannels; ++c) {
-            if (c == kMusicChannel || busy(c)) continue;
+            if (c == engine_.config().reservedChannel || busy(c)) continue;
             if (open_ && Mix_Playing(c - 1)) continue;
             return c;
         }

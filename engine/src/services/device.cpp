@@ -44,6 +44,11 @@ Locale systemLocale() {
 
 }  // namespace
 
+const char* hostVariable(const HostConfig& config, const std::string& name) {
+    if (config.envPrefix.empty()) return nullptr;
+    return std::getenv((config.envPrefix + "_" + name).c_str());
+}
+
 Locale chooseLocale(const HostConfig& config) {
     Locale l;
     if (!config.localeIdentifier.empty() || !config.localeLanguage.empty()) {
@@ -53,7 +58,7 @@ Locale chooseLocale(const HostConfig& config) {
         if (l.identifier.empty()) l.identifier = config.localeLanguage;
         return l;
     }
-    if (const char* env = std::getenv("SKALLOWIN_LOCALE"); env && *env) l = parseLocale(env);
+    if (const char* env = hostVariable(config, "LOCALE"); env && *env) l = parseLocale(env);
     if (l.language.empty()) l = systemLocale();
     if (l.language.empty()) l = {"en", "en_US"};
     return l;
@@ -72,7 +77,7 @@ public:
     void openURL(const std::string& url) override {
         urls_.push_back(url);
         // Only a window host whose user asked for it hands links to the desktop.
-        const char* allow = std::getenv("SKALLOWIN_OPEN_URLS");
+        const char* allow = hostVariable(engine_.config(), "OPEN_URLS");
         if (!engine_.config().headless && allow && std::string(allow) == "1") SDL_OpenURL(url.c_str());
     }
     void showStorePopup(const std::string& productNumber) override { popups_.push_back(productNumber); }

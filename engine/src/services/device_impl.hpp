@@ -18,7 +18,11 @@ struct Locale {
 // between the parts. "", "C" and "POSIX" say nothing.
 Locale parseLocale(const std::string& text);
 
-// The configuration's overrides, else SKALLOWIN_LOCALE, else the system's preferred
+// The environment variable <envPrefix>_<name> of the host configuration, or null
+// (also when the configuration names no prefix).
+const char* hostVariable(const HostConfig& config, const std::string& name);
+
+// The configuration's overrides, else <envPrefix>_LOCALE, else the system's preferred
 // locale, else LANG; "en" / "en_US" when none says anything.
 Locale chooseLocale(const HostConfig& config);
 

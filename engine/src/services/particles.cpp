@@ -448,11 +448,12 @@ private:
         }
     }
 
-    static bool offStage(const Affine& toStage, const Particle& p) {
+    bool offStage(const Affine& toStage, const Particle& p) const {
+        const float stageWidth = engine_.config().stageWidth, stageHeight = engine_.config().stageHeight;
         Point s = toStage.apply({p.x, p.y});
         const ParticleType& d = p.type->def;
         float half = std::max(d.imageWidth, d.imageHeight) * std::abs(p.scale * p.k) / 2;
-        return s.x < -half || s.y < -half || s.x > kStageWidth + half || s.y > kStageHeight + half;
+        return s.x < -half || s.y < -half || s.x > stageWidth + half || s.y > stageHeight + half;
     }
 };
 

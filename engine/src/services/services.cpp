@@ -10,8 +10,8 @@ namespace {
 
 // A window host without a configured folder uses the user's data folder for the game.
 std::string folderOr(const Engine& engine, const std::string& dir, const char* sub) {
-    if (!dir.empty() || engine.config().headless) return dir;
-    char* pref = SDL_GetPrefPath("Skallowin", sub);
+    if (!dir.empty() || engine.config().headless || engine.config().appName.empty()) return dir;
+    char* pref = SDL_GetPrefPath(engine.config().appName.c_str(), sub);
     std::string out = pref ? pref : "";
     SDL_free(pref);
     while (out.size() > 1 && out.back() == '/') out.pop_back();

@@ -1,6 +1,6 @@
 // The game in a resizable window.
 #include "app/cli.hpp"
-#include "app/game.hpp"
+#include "game/game.hpp"
 
 #include <iostream>
 
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     if (cl.host.dataDir.empty()) cl.host.dataDir = app::defaultDataDir();
     if (cl.host.documentsDir.empty()) cl.host.documentsDir = cl.host.dataDir;
 
-    app::Game game({.host = cl.host, .store = std::nullopt});
+    game::Game game({.host = cl.host, .store = std::nullopt});
     game.start();
     game.engine().run();
     return 0;

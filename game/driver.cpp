@@ -1,7 +1,7 @@
 // The headless driver: runs the game on the virtual clock with no window and
 // replays a script of waits, touches, keys, screenshots and tree dumps.
 #include "app/cli.hpp"
-#include "app/game.hpp"
+#include "game/game.hpp"
 
 #include <eng/driver.hpp>
 
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
 
     int status = 0;
     {
-        app::Game game({.host = cl.host, .store = std::nullopt});
+        game::Game game({.host = cl.host, .store = std::nullopt});
         game.start();
         eng::ScriptOptions options;
         options.log = [](const std::string& line) { std::cout << line << "\n"; };
