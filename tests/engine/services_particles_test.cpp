@@ -265,11 +265,15 @@ TEST_F(ServicesParticles, EmittersGoWithTheirGroupOrWithCleanUp) {
     host->advance(100);
 
     // Making an emitter of a taken name replaces it.
+    // The old node is known by a name of its own: once freed, its address may
+    // come back for the new one.
     eng::Node* first = fx().emitterNode("E");
+    ASSERT_NE(first, nullptr);
+    first->name = "replaced emitter";
     eng::Node* second = fx().createEmitter("E", 0, 0, 0, false, false, nullptr);
-    EXPECT_NE(first, second);
-    EXPECT_FALSE(host->stage()->contains(first));
+    EXPECT_EQ(host.find("replaced emitter"), nullptr) << "the replaced emitter's node is gone";
     EXPECT_TRUE(host->stage()->contains(second));
+    EXPECT_EQ(fx().emitterNode("E"), second);
 
     fx().cleanUp();
     EXPECT_EQ(fx().emitterNode("E"), nullptr);
