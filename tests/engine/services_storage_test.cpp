@@ -14,6 +14,7 @@
 #include <fstream>
 #include <limits>
 #include <random>
+#include <sstream>
 
 namespace fs = std::filesystem;
 using eng::BoxValue;
@@ -373,4 +374,295 @@ TEST(ServicesFiles, AKilledWriteLeavesTheOldOrTheNewContent) {
         ASSERT_EQ(r.status, Files::ReadStatus::Ok);
         EXPECT_TRUE(r.text == a || r.text == b) << "a torn file of " << r.text.size() << " bytes";
     }
+    // The next launch's first use of the folder clears what the killed writes left.
+    eng::detail::makeFilesAt(dir.path().string())->read("rating.data");
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir.path())) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"rating.data"});
 }
+
+TEST(ServicesFiles, LeftoversOfWritesThatDiedAreRemovedAtTheNextUse) {
+    TempDir dir;
+    pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string dead = "rating.data.tmp-" + std::to_string(gone);
+    const std::string mine = "rating.data.tmp-" + std::to_string(::getpid());  // an earlier process's id
+    const std::string live = "rating.data.tmp-" + std::to_string(::getppid());  // may be writing now
+    const std::vector<std::string> unrelated = {"rating.data", "notes.tmp-12x", "photo.tmp-", ".tmp-12",
+                                                "rating.data.tmp"};
+    for (const auto& name : unrelated) spit(dir.path() / name, "keep");
+    for (const auto& name : {dead, mine, live}) spit(dir.path() / name, "half a wri");
+
+    auto files = eng::detail::makeFilesAt(dir.path().string());
+    EXPECT_EQ(files->read("rating.data").text, "keep");
+    EXPECT_FALSE(fs::exists(dir.path() / dead));
+    EXPECT_FALSE(fs::exists(dir.path() / mine));
+    EXPECT_TRUE(fs::exists(dir.path() / live)) << "a writer that is alive keeps its file";
+    for (const auto& name : unrelated) EXPECT_EQ(slurp(dir.path() / name), "keep") << name;
+}
+
+// ---- What a launch makes of the settings file it finds ----
+//
+// Each row puts a file (or something else) where the settings box lives, with
+// the player's own choices in it where there is a file to read: 16 pieces, no
+// background help, no outline. A launch then does what start-up does (defaults
+// only where a value is missing, then a save), the folder is made usable again
+// and the box saved once more, as leaving the title does; a second launch looks
+// at what the first one left.
+//
+// File modes are not enforced for root, so as root the launches run in a child
+// that has dropped to an unprivileged user owning the folder.
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+// What one launch shows the player and what it said.
+struct Seen {
+    double pieces = 0;
+    bool backhelp = false, outline = false;
+    bool saved = false;
+    std::vector<std::string> warnings;
+};
+
+struct Outcome {
+    Seen first;
+    bool untouchedWhileBlocked = false;  // the file's bytes as they were, after the first launch
+    bool resaved = false;                // the save once the folder is usable again
+    size_t warningsAfterResave = 0;      // the first launch's warnings, and any from that save
+    Seen next;
+};
+
+const Seen kChoices = {16, false, false, true, {}};
+const Seen kDefaults = {9, true, true, true, {}};
+
+// The start-up steps that matter here: defaults where missing, then a save.
+Seen launch(eng::Box& box, const std::vector<std::string>& warnings) {
+    box.setIfMissing("numberofpieces", 9.0);
+    box.setIfMissing("backhelp", true);
+    box.setIfMissing("outline", true);
+    box.set("started", true);
+    Seen s;
+    s.saved = box.save();
+    s.pieces = box.getNumber("numberofpieces").value_or(-1);
+    s.backhelp = box.getBool("backhelp").value_or(false);
+    s.outline = box.getBool("outline").value_or(false);
+    s.warnings = warnings;
+    return s;
+}
+
+std::string encode(const Seen& s) {
+    std::string out = std::to_string(s.pieces) + "\n" + std::to_string(s.backhelp) + std::to_string(s.outline) +
+                      std::to_string(s.saved) + "\n" + std::to_string(s.warnings.size()) + "\n";
+    for (const auto& w : s.warnings) out += w + "\n";
+    return out;
+}
+
+Seen decode(std::istream& in) {
+    Seen s;
+    std::string line, flags;
+    std::getline(in, line);
+    s.pieces = std::stod(line);
+    std::getline(in, flags);
+    s.backhelp = flags.at(0) == '1';
+    s.outline = flags.at(1) == '1';
+    s.saved = flags.at(2) == '1';
+    std::getline(in, line);
+    s.warnings.resize(std::stoul(line));
+    for (auto& w : s.warnings) std::getline(in, w);
+    return s;
+}
+
+struct BoxCase {
+    const char* name;
+    bool needsModes;                      // only meaningful where file modes are enforced
+    std::function<void(const fs::path& data, const fs::path& file)> make, block, unblock;
+    Seen sees;                            // on the first launch
+    const char* says;                     // in its one warning
+    bool keptWhileBlocked;                // the first launch leaves the file byte for byte
+    bool resaves;
+    Seen nextSees;                        // on the second launch
+    const char* aside;                    // what "settings.db.damaged" holds: "" none, "original"
+    bool folderStays;                     // a folder is still where the file goes
+};
+
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
+
+// A box file holding the player's choices (and, with `filler`, many more keys).
+std::string choicesFile(const fs::path& data, int filler = 0) {
+    const fs::path scratch = data.parent_path() / "scratch";
+    fs::create_directories(scratch);
+    {
+        auto storage = eng::detail::makeStorageAt(scratch.string(), nullptr);
+        auto& box = storage->open("settings");
+        box.set("numberofpieces", 16.0);
+        box.set("backhelp", false);
+        box.set("outline", false);
+        for (int i = 0; i < filler; ++i) box.set("key" + std::to_string(i), std::string(100, 'x'));
+        EXPECT_TRUE(box.save());
+    }
+    std::string bytes = slurp(scratch / "settings.db");
+    fs::remove_all(scratch);
+    return bytes;
+}
+
+void chmodTo(const fs::path& p, fs::perms mode) { fs::permissions(p, mode, fs::perm_options::replace); }
+
+constexpr auto kOpenFolder = fs::perms::all;
+constexpr auto kOpenFile = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                           fs::perms::group_write | fs::perms::others_read | fs::perms::others_write;
+constexpr auto kReadOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+constexpr auto kReadOnlyFile = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+
+auto noChange = [](const fs::path&, const fs::path&) {};
+
+const BoxCase kBoxCases[] = {
+    {"ReadOnlyFolder", true, [](auto&, auto& file) { spit(file, choicesFile(file.parent_path())); },
+     [](auto& data, auto&) { chmodTo(data, kReadOnlyFolder); },
+     [](auto& data, auto&) { chmodTo(data, kOpenFolder); },
+     {16, false, false, false, {}}, "cannot be written", true, true, kChoices, "", false},
+    {"ReadOnlyFile", true, [](auto&, auto& file) { spit(file, choicesFile(file.parent_path())); },
+     [](auto&, auto& file) { chmodTo(file, kReadOnlyFile); },
+     [](auto&, auto& file) { chmodTo(file, kOpenFile); },
+     {16, false, false, false, {}}, "cannot be written", true, true, kChoices, "", false},
+    {"UnreadableFile", true, [](auto&, auto& file) { spit(file, choicesFile(file.parent_path())); },
+     [](auto&, auto& file) { chmodTo(file, fs::perms::none); },
+     [](auto&, auto& file) { chmodTo(file, kOpenFile); },
+     {9, true, true, false, {}}, "cannot be read", true, false, kChoices, "", false},
+    {"EmptyFile", false, [](auto&, auto& file) { spit(file, ""); }, noChange, noChange,
+     kDefaults, "empty file", false, true, kDefaults, "", false},
+    {"RandomBytes", false, [](auto&, auto& file) { spit(file, randomBytes(8192, 7)); }, noChange, noChange,
+     kDefaults, "damaged", false, true, kDefaults, "original", false},
+    {"Truncated", false,
+     [](auto&, auto& file) { spit(file, choicesFile(file.parent_path(), 300).substr(0, 4096 + 100)); },
+     noChange, noChange, kDefaults, "damaged", false, true, kDefaults, "original", false},
+    // One letter of a key changed in the table but not in its index: the file still
+    // reads, and "outline" would silently be missing (so on).
+    {"KeyDamagedInTheTable", false,
+     [](auto&, auto& file) {
+         std::string bytes = choicesFile(file.parent_path());
+         auto at = bytes.find("outline", 4096);
+         ASSERT_NE(at, std::string::npos);
+         ASSERT_LT(at, 8192u) << "the table's page";
+         bytes[at + 6] = 'f';
+         spit(file, bytes);
+     },
+     noChange, noChange, kDefaults, "damaged", false, true, kDefaults, "original", false},
+    {"AFolderInItsPlace", false, [](auto&, auto& file) { fs::create_directories(file / "inside"); }, noChange,
+     noChange, {9, true, true, false, {}}, "a folder stands in its place", false, false,
+     {9, true, true, false, {}}, "", true},
+};
+
+class SettingsFileCase : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(SettingsFileCase, WhatThePlayerSeesAndWhatStaysOnDisk) {
+    const BoxCase& c = GetParam();
+    const bool root = ::geteuid() == 0;
+    TempDir dir;
+    const fs::path data = dir.path() / "data";
+    const fs::path file = data / "settings.db";
+    fs::create_directories(data);
+    c.make(data, file);
+    if (HasFatalFailure()) return;
+    const std::string original = fs::is_regular_file(file) ? slurp(file) : "";
+    chmodTo(dir.path(), kOpenFolder);
+    chmodTo(data, kOpenFolder);
+    if (fs::is_regular_file(file)) chmodTo(file, kOpenFile);
+    if (root) {
+        for (const auto& p : fs::recursive_directory_iterator(dir.path()))
+            ASSERT_EQ(::lchown(p.path().c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::lchown(dir.path().c_str(), kNobody, kNobody), 0);
+    }
+
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        if (root && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(c.needsModes ? 77 : 78);
+        Outcome o;
+        std::vector<std::string> warnings;
+        {
+            auto storage = eng::detail::makeStorageAt(
+                data.string(), [&](const std::string& l) { warnings.push_back(l); });
+            c.block(data, file);
+            auto& box = storage->open("settings");
+            o.first = launch(box, warnings);
+            c.unblock(data, file);
+            o.untouchedWhileBlocked = fs::is_regular_file(file) && slurp(file) == original;
+            box.set("puzzleplace", 300.0);
+            o.resaved = box.save();
+            o.warningsAfterResave = warnings.size();
+        }
+        warnings.clear();
+        auto storage = eng::detail::makeStorageAt(data.string(), [&](const std::string& l) { warnings.push_back(l); });
+        o.next = launch(storage->open("settings"), warnings);
+        std::string report = encode(o.first) + std::to_string(o.untouchedWhileBlocked) +
+                             std::to_string(o.resaved) + "\n" + std::to_string(o.warningsAfterResave) + "\n" +
+                             encode(o.next);
+        ssize_t n = ::write(fds[1], report.data(), report.size());
+        ::_exit(n == static_cast<ssize_t>(report.size()) ? 0 : 3);
+    }
+    ::close(fds[1]);
+    std::string report;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) report.append(buf, static_cast<size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "running as root, and the child cannot drop to an unprivileged user, so file modes "
+                        "are not enforced";
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "the launches in the child failed";
+
+    std::istringstream in(report);
+    Outcome o;
+    o.first = decode(in);
+    std::string flags, line;
+    std::getline(in, flags);
+    o.untouchedWhileBlocked = flags.at(0) == '1';
+    o.resaved = flags.at(1) == '1';
+    std::getline(in, line);
+    o.warningsAfterResave = std::stoul(line);
+    o.next = decode(in);
+
+    // What the player sees on the first launch, and the one line that says why.
+    EXPECT_EQ(o.first.pieces, c.sees.pieces);
+    EXPECT_EQ(o.first.backhelp, c.sees.backhelp);
+    EXPECT_EQ(o.first.outline, c.sees.outline);
+    EXPECT_EQ(o.first.saved, c.sees.saved);
+    ASSERT_EQ(o.first.warnings.size(), 1u) << (o.first.warnings.empty() ? "" : o.first.warnings[1]);
+    EXPECT_NE(o.first.warnings[0].find(c.says), std::string::npos) << o.first.warnings[0];
+    EXPECT_NE(o.first.warnings[0].find(file.string()), std::string::npos) << "names the file";
+    EXPECT_EQ(o.warningsAfterResave, 1u) << "a failed save says nothing more";
+    if (c.keptWhileBlocked) {
+        EXPECT_TRUE(o.untouchedWhileBlocked);
+    }
+    EXPECT_EQ(o.resaved, c.resaves);
+
+    // The next launch: the player's choices are back wherever they were on disk.
+    EXPECT_EQ(o.next.pieces, c.nextSees.pieces);
+    EXPECT_EQ(o.next.backhelp, c.nextSees.backhelp);
+    EXPECT_EQ(o.next.outline, c.nextSees.outline);
+    EXPECT_EQ(o.next.saved, c.nextSees.saved);
+
+    // On disk.
+    const fs::path aside = data / "settings.db.damaged";
+    if (std::string(c.aside) == "original") {
+        EXPECT_EQ(slurp(aside), original) << "the damaged file is kept whole";
+    } else {
+        EXPECT_FALSE(fs::exists(aside)) << "nothing was set aside";
+    }
+    EXPECT_FALSE(fs::exists(data / "settings.db.damaged-2"));
+    if (c.folderStays) {
+        EXPECT_TRUE(fs::is_directory(file / "inside")) << "the folder is left as it was";
+    } else {
+        EXPECT_TRUE(fs::is_regular_file(file));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, SettingsFileCase, ::testing::ValuesIn(kBoxCases));
+
+}  // namespace

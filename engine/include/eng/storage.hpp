@@ -19,19 +19,24 @@ public:
     std::optional<double> getNumber(const std::string& key) const;
     std::optional<bool> getBool(const std::string& key) const;
     std::optional<std::string> getText(const std::string& key) const;
-    // Writes every value in one transaction; false (values kept in memory) on failure.
+    // Writes every value in one transaction; false (values kept in memory) on failure,
+    // and always false for a box whose file could not be read (it is never replaced).
     virtual bool save() = 0;
 };
 
 class Storage {
 public:
     virtual ~Storage() = default;
-    // Opens (or returns the already open) box of that name. A damaged file is set
-    // aside, logged in one line, and the box starts empty.
+    // Opens (or returns the already open) box of that name. Each trouble with its
+    // file is logged in one line: a damaged file is set aside and the box starts
+    // empty; an empty file is a fresh box; a file that cannot be written is read and
+    // saves fail until it can; a file that cannot be read is left alone and the box
+    // starts empty in memory.
     virtual Box& open(const std::string& name) = 0;
 };
 
-// Whole text files in the documents folder; writes are atomic (write aside, flush, rename).
+// Whole text files in the documents folder; writes are atomic (write aside, flush,
+// rename), and the first use of the folder removes what killed writes left.
 class Files {
 public:
     virtual ~Files() = default;
