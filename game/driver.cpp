@@ -2,6 +2,7 @@
 // replays a script of waits, touches, keys, screenshots and tree dumps.
 #include "app/cli.hpp"
 #include "game/game.hpp"
+#include "scenes/puzzle/register.hpp"
 
 #include <eng/driver.hpp>
 
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
     if (cl.host.documentsDir.empty()) cl.host.documentsDir = cl.host.dataDir;
 
     int status = 0;
-    {
+    try {
         game::Game game({.host = cl.host, .store = std::nullopt});
         game.start();
         eng::ScriptOptions options;
@@ -66,6 +67,9 @@ int main(int argc, char** argv) {
             std::cerr << cl.script << ":" << result.line << ": " << result.error << "\n";
             status = 1;
         }
+    } catch (const puzzle::baddefinition& e) {
+        std::cerr << "cannot start: " << e.what() << "\n";
+        status = 1;
     }
     if (ownDataDir) {
         std::error_code ec;

@@ -1,6 +1,7 @@
 // The game in a resizable window.
 #include "app/cli.hpp"
 #include "game/game.hpp"
+#include "scenes/puzzle/register.hpp"
 
 #include <iostream>
 
@@ -18,8 +19,13 @@ int main(int argc, char** argv) {
     if (cl.host.dataDir.empty()) cl.host.dataDir = app::defaultDataDir();
     if (cl.host.documentsDir.empty()) cl.host.documentsDir = cl.host.dataDir;
 
-    game::Game game({.host = cl.host, .store = std::nullopt});
-    game.start();
-    game.engine().run();
+    try {
+        game::Game game({.host = cl.host, .store = std::nullopt});
+        game.start();
+        game.engine().run();
+    } catch (const puzzle::baddefinition& e) {
+        std::cerr << "cannot start: " << e.what() << "\n";
+        return 1;
+    }
     return 0;
 }

@@ -63,40 +63,6 @@ eng::ParticleType bigsplat() {
     return t;
 }
 
-void idleframe(decorations& decor, const Draw& draw) {
-    for (decorationkind kind : kIdleOrder) {
-        builtkind* k = decor.find(kind);
-        if (!k || !k->tmpl->idle) continue;
-        const idlerule& rule = *k->tmpl->idle;
-        k->idleroll = draw(1, rule.idleodds);
-        if (*k->idleroll != rule.idlehit) continue;
-        k->idlepick = draw(1, static_cast<int>(rule.idleplays.size()));
-        const std::string& name = rule.idleplays.at(static_cast<size_t>(*k->idlepick - 1));
-        if (name.empty()) continue;
-        if (builtpart* p = k->find(name); p && p->sprite) p->sprite->play();
-    }
-}
-
-void swayframe(float& r, bool& d, float range, float step) {
-    if (r >= -range && !d) r -= step;
-    if (r < -range) d = true;
-    if (r <= range && d) r += step;
-    if (r > range) d = false;
-}
-
-void swayheads(decorations& decor, const scenedefinition& definition) {
-    for (decorationkind kind : kSwayOrder) {
-        builtkind* k = decor.find(kind);
-        if (!k || !k->tmpl->sway) continue;
-        const swayrule& rule = *k->tmpl->sway;
-        builtpart* head = k->find(rule.part);
-        if (!head) continue;
-        const float range = rule.fromdefinition ? definition.swayrange : rule.range;
-        const float step = rule.fromdefinition ? definition.swaystep : rule.step;
-        swayframe(head->object->rotation, k->swaydirection, range, step);
-    }
-}
-
 // ---- the scene's share ----
 
 void PuzzleScene::makeemitters() {
@@ -190,8 +156,8 @@ void PuzzleScene::celebrationframe() {
     s_.scenegroup->insert(s_.puzzleframe);
     s_.scenegroup->insert(s_.backbutton);
     decor_.drift(s_.driftstep);
-    idleframe(decor_, draws());
-    swayheads(decor_, def_);
+    decor_.idleframe(draws());
+    decor_.swayheads();
 }
 
 }  // namespace puzzle

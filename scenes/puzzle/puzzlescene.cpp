@@ -13,8 +13,8 @@
 
 namespace puzzle {
 
-PuzzleScene::PuzzleScene(app::AppContext& app, const scenedefinition& definition)
-    : app_(app), engine_(app.engine), def_(definition) {}
+PuzzleScene::PuzzleScene(app::AppContext& app, const scenedefinition& definition, const cast::catalogue& rigs)
+    : app_(app), engine_(app.engine), def_(definition), decor_(rigs) {}
 
 PuzzleScene::~PuzzleScene() = default;
 
@@ -108,6 +108,10 @@ void PuzzleScene::makelivebackdrop() {
         scenes::placedimage(engine_, nullptr, "livebackdrop", "skerrowsprites/" + def_.backdrop, 385, 320, 287.5f, 160);
     s_.livebackdrop->isVisible = false;
 }
+
+void PuzzleScene::builddecorations() { decor_.build(engine_, s_.scenegroup, def_); }
+
+void PuzzleScene::layerdecorations() { decor_.firstlayering(s_.scenegroup); }
 
 void PuzzleScene::firstlayering() {
     eng::Group* g = s_.scenegroup;

@@ -18,7 +18,7 @@
 //   buttons.cpp       the three buttons, listenforback and the teardown
 #include "app/context.hpp"
 #include "scenes/puzzle/buttons.hpp"
-#include "scenes/puzzle/decorations.hpp"
+#include "scenes/cast/decorations.hpp"
 #include "scenes/puzzle/definition.hpp"
 #include "scenes/puzzle/tray.hpp"
 
@@ -121,7 +121,8 @@ struct PuzzleState {
 
 class PuzzleScene : public eng::Scene {
 public:
-    PuzzleScene(app::AppContext& app, const scenedefinition& definition);
+    PuzzleScene(app::AppContext& app, const scenedefinition& definition,
+                const cast::catalogue& rigs = cast::catalogue::standard());
     ~PuzzleScene() override;
 
     // `new`: builds the whole scene and returns its group.
@@ -147,7 +148,7 @@ public:
     void loadsounds();         // sounds in their table's order; phraseready
     void readsettings();       // numberofpieces, backhelp, outline, margin
     void resetartwork();       // placedcount, randomizefaded, artwork start values, content scale
-    void builddecorations();   // decorations.cpp: every decoration hidden, the bob pair
+    void builddecorations();   // every decoration hidden, by the cast
     void chooseartwork();      // pieces.cpp: artwork set by content scale, piece-cut sheet by n
     void resetpiecestate();    // per-piece, tray and celebration state; reseed the generator
     void placeboard();         // pieces.cpp: boardback, then puzzleframe
@@ -158,7 +159,7 @@ public:
     void makelivebackdrop();   // hidden
     void makeemitters();       // celebration.cpp: "E1" (FairyDust), "E3" (popsound, BigSplat)
     void firstlayering();      // aids, livebackdrop, emitters, backbutton, decorations, buttons
-    void layerdecorations();   // decorations.cpp: hidden animals and ships by kind, start order
+    void layerdecorations();   // the cast's hidden animals and ships by kind, start order
     void skipifasked();        // developer switch skippuzzle
     void registerlisteners();  // listenforback first ... puzzleloop last
 
@@ -181,7 +182,7 @@ public:
     void checkcomplete();
     void spawnstar();
     bool popstar(eng::Node& star, eng::TouchEvent& event);
-    decorations& decor() { return decor_; }
+    cast::decorations& decor() { return decor_; }
 
     // ---- buttons (buttons.cpp) ----
     bool randomizetouched(eng::TouchEvent& event);
@@ -202,7 +203,7 @@ private:
     scenedefinition def_;
     PuzzleState s_;
     Tray tray_;
-    decorations decor_;
+    cast::decorations decor_;
     buttonstate buttons_;
 };
 

@@ -6,9 +6,18 @@
 
 namespace puzzle {
 
-void registerPuzzleScene(app::AppContext& app, const std::string& name, const scenedefinition& definition) {
+void registerPuzzleScene(app::AppContext& app, const std::string& name, const scenedefinition& definition,
+                         const cast::catalogue& rigs) {
+    const std::vector<std::string> problems = validatedefinition(definition, rigs);
+    if (!problems.empty()) {
+        std::string message = "scene " + name + ": ";
+        for (size_t i = 0; i < problems.size(); ++i) message += (i ? "; " : "") + problems[i];
+        throw baddefinition(message);
+    }
     const scenedefinition* def = &definition;
-    app.engine.scenes().registerScene(name, [&app, def] { return std::make_unique<PuzzleScene>(app, *def); });
+    const cast::catalogue* catalogue = &rigs;
+    app.engine.scenes().registerScene(
+        name, [&app, def, catalogue] { return std::make_unique<PuzzleScene>(app, *def, *catalogue); });
 }
 
 }  // namespace puzzle

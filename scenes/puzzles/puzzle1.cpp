@@ -2,9 +2,9 @@
 
 namespace puzzles {
 
-using puzzle::decorationkind;
-using puzzle::layer;
-using puzzle::wave;
+using cast::layer;
+using cast::wave;
+namespace kinds = cast::kinds;
 
 const puzzle::scenedefinition& puzzle1() {
     static const puzzle::scenedefinition definition = [] {
@@ -13,38 +13,36 @@ const puzzle::scenedefinition& puzzle1() {
         d.backdrop = "beachback.jpg";
         d.waveset = 1;
         d.wavesmirrored = false;
-        d.showskerrowship = true;
-        d.showbear = true;
-        d.showgiraffe = true;
-        d.showparrot = true;
-        d.showtreasure = true;
-        d.showbeach = true;
-        d.showpalmtree = true;
-        d.placements = {
-            {decorationkind::skerrowship, 209, 140, 0.61f},
-            {decorationkind::bear, 173, 132, 0.17f},
-            {decorationkind::giraffe, 138, 182, 1},
-            {decorationkind::parrot, 362, 217, 0.31f},
-            {decorationkind::treasure, 334, 267, 0.5f},
+        d.switches = {
+            {"showskerrowship", true}, {"showheroship", false}, {"showbear", true},    {"showtiger", false},
+            {"showgiraffe", true},     {"showlion", false},     {"showparrot", true},  {"showshark", false},
+            {"showtreasure", true},    {"showbeach", true},     {"showpalmtree", true}, {"showdock", false},
         };
-        d.riders = {decorationkind::bear};
-        d.bobset = {decorationkind::skerrowship, decorationkind::bear};
-        d.driftset = {decorationkind::skerrowship, decorationkind::bear};
+        d.placements = {
+            {kinds::skerrowship, 209, 140, 0.61f},
+            {kinds::bear, 173, 132, 0.17f},
+            {kinds::giraffe, 138, 182, 1},
+            {kinds::parrot, 362, 217, 0.31f},
+            {kinds::treasure, 334, 267, 0.5f},
+        };
+        d.riders = {kinds::bear};
+        d.bobset = {kinds::skerrowship, kinds::bear};
+        d.driftset = {kinds::skerrowship, kinds::bear};
         // The bear stands behind the hull and the sails, the waves cover the
         // hull's foot, and the giraffe is frontmost.
         d.layerorder = {
-            layer(decorationkind::bear),
-            layer(decorationkind::skerrowship, "hull"),
-            layer(decorationkind::skerrowship, "sails"),
-            layer(decorationkind::skerrowship, "flags"),
+            layer(kinds::bear),
+            layer(kinds::skerrowship, "hull"),
+            layer(kinds::skerrowship, "sails"),
+            layer(kinds::skerrowship, "flags"),
             wave("wave2b"),
             wave("wave2a"),
             wave("wave2"),
-            layer(decorationkind::beach),
-            layer(decorationkind::palmtree),
-            layer(decorationkind::treasure),
-            layer(decorationkind::parrot),
-            layer(decorationkind::giraffe),
+            layer(kinds::beach),
+            layer(kinds::palmtree),
+            layer(kinds::treasure),
+            layer(kinds::parrot),
+            layer(kinds::giraffe),
         };
         return d;
     }();

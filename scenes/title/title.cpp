@@ -111,23 +111,17 @@ void TitleScene::makescenery() {
     s_.wave3b = scenes::placedimage(engine_, nullptr, "wave3b", "skerrowsprites/wave3b.png", 600, 90, 239, 297);
     s_.wave3b->xScale = variant_.wavexscale;
 
-    // The heroship by the decoration rig, bobbing on the title's own waves and
-    // drifting by the title's step.
-    using K = puzzle::decorationkind;
+    // The heroship by its rig, bobbing on the title's own waves and drifting by
+    // the title's step.
+    namespace kinds = cast::kinds;
     shipdefinition_ = {};
     shipdefinition_.waveset = 0;  // no wave set: the title brings its own waves
-    shipdefinition_.showheroship = true;
-    puzzle::placement hero;
-    hero.kind = K::heroship;
-    hero.x = 161;
-    hero.y = 193;
-    hero.scale = 0.63f;
-    shipdefinition_.placements = {hero};
-    shipdefinition_.bobset = {K::heroship};
-    shipdefinition_.driftset = {K::heroship};
+    shipdefinition_.show(kinds::heroship);
+    shipdefinition_.placements = {{.kind = kinds::heroship, .x = 161, .y = 193, .scale = 0.63f}};
+    shipdefinition_.bobset = {kinds::heroship};
+    shipdefinition_.driftset = {kinds::heroship};
     ship_.build(engine_, nullptr, shipdefinition_);
-    if (puzzle::builtkind* k = ship_.find(K::heroship))
-        for (puzzle::builtpart& p : k->parts) p.object->isVisible = true;
+    ship_.showanimalsandships();
     ship_.setbobwaves({{s_.wave3, 4}, {s_.wave3b, -3.5f}});
 
     s_.titletext = scenes::placedimage(engine_, nullptr, "titletext", "skerrowsprites/titletext.png", 439, 92, 258, 46);
@@ -226,8 +220,7 @@ void TitleScene::makehandlers() {
 
 void TitleScene::layerscenery() {
     eng::Group* g = s_.scenegroup;
-    if (puzzle::builtkind* k = ship_.find(puzzle::decorationkind::heroship))
-        for (puzzle::builtpart& p : k->parts) g->insert(p.object);
+    ship_.insertkind(g, cast::kinds::heroship);
     g->insert(s_.wave3);
     g->insert(s_.wave3b);
     ship_.startflags();

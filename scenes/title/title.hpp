@@ -14,8 +14,7 @@
 //   panel.cpp    the settings panel
 #include "app/context.hpp"
 #include "app/settings.hpp"
-#include "scenes/puzzle/decorations.hpp"
-#include "scenes/puzzle/definition.hpp"
+#include "scenes/cast/decorations.hpp"
 #include "scenes/shared/button.hpp"
 #include "scenes/shared/slots.hpp"
 #include "scenes/title/variant.hpp"
@@ -140,7 +139,7 @@ public:
     TitleState& state() { return s_; }
     const TitleState& state() const { return s_; }
     const titlevariant& variant() const { return variant_; }
-    puzzle::decorations& ship() { return ship_; }
+    cast::decorations& ship() { return ship_; }
 
     // ---- construction (title.cpp) ----
     void readsettings();
@@ -217,8 +216,8 @@ private:
     eng::Engine& engine_;
     const titlevariant& variant_;
     TitleState s_;
-    puzzle::scenedefinition shipdefinition_;
-    puzzle::decorations ship_;
+    cast::livescene shipdefinition_;
+    cast::decorations ship_;
     std::map<eng::Node*, eng::AnimId> fades_;
 };
 

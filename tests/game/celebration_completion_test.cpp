@@ -1,6 +1,7 @@
 // Completion: the last snap replaces the still picture by the live scene in
 // one event; the developer switch that completes a scene at once.
 #include "puzzleplay_support.hpp"
+#include "scenes/puzzles/extras.hpp"
 #include "scenes/puzzles/puzzle1.hpp"
 
 #include <eng/audio.hpp>
@@ -9,13 +10,13 @@
 
 namespace {
 
-using puzzle::decorationkind;
+namespace decorationkind = cast::kinds;
 using namespace puzzletest;
 
-eng::Image* part(PuzzleGame& g, decorationkind kind, const char* name) {
+eng::Image* part(PuzzleGame& g, const cast::kindname& kind, const char* name) {
     return g.scene().decor().find(kind)->find(name)->object;
 }
-eng::Sprite* sprite(PuzzleGame& g, decorationkind kind, const char* name) {
+eng::Sprite* sprite(PuzzleGame& g, const cast::kindname& kind, const char* name) {
     return g.scene().decor().find(kind)->find(name)->sprite;
 }
 
@@ -44,8 +45,8 @@ TEST(CelebrationCompletion, TheLastSnapShowsPlaysAndStartsEverythingInItsEvent) 
                                         "giraffe.body", "backbutton", "skerrowbutton", "puzzleframe"}));
     for (int i = 1; i <= g.n(); ++i) EXPECT_FALSE(g.piece(i)->isVisible) << i;
     EXPECT_TRUE(g.state().livebackdrop->isVisible);
-    for (const puzzle::builtkind& kind : g.scene().decor().kinds())
-        for (const puzzle::builtpart& p : kind.parts) EXPECT_TRUE(p.object->isVisible) << p.object->name;
+    for (const cast::builtkind& kind : g.scene().decor().kinds())
+        for (const cast::builtpart& p : kind.parts) EXPECT_TRUE(p.object->isVisible) << p.object->name;
 
     // Started in that event: the flags, the bear's arm, the bob, the phrase
     // button's fade-in; the other parts wait for their idle rolls.
@@ -109,7 +110,7 @@ TEST(CelebrationCompletion, SkipPuzzleCompletesWhenBuilt) {
 
 TEST(CelebrationCompletion, ParrotFlightRunsTheLegsAndFliesOff) {
     puzzle::scenedefinition d = puzzles::puzzle1();
-    d.parrotflight = puzzle::parrotflightextra{};
+    puzzles::parrotflight(d);
     SceneSetup setup;
     setup.definition = &d;
     PuzzleGame g(setup);
@@ -120,7 +121,7 @@ TEST(CelebrationCompletion, ParrotFlightRunsTheLegsAndFliesOff) {
     solve(g);
     EXPECT_TRUE(legs->isPlaying());
     g.engine().advance(36200);
-    for (const puzzle::builtpart& p : g.scene().decor().find(decorationkind::parrot)->parts)
+    for (const cast::builtpart& p : g.scene().decor().find(decorationkind::parrot)->parts)
         EXPECT_NEAR(p.object->x, -400, 0.01) << p.object->name;
     EXPECT_TRUE(legs->isPlaying()) << "the legs run without end";
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-using puzzle::decorationkind;
+namespace decorationkind = cast::kinds;
 using namespace puzzletest;
 
 // Solves the puzzle, the last snap completing it, without a frame after it.
@@ -110,12 +110,12 @@ TEST(CelebrationStars, APoppedStarTakesNoSecondTouch) {
 
 struct Decor {
     testsupport::TestGame game;
-    puzzle::decorations decor;
+    cast::decorations decor;
     Decor() {
         game.make();
         decor.build(game.engine(), game.engine().newGroup(), puzzles::puzzle1());
     }
-    bool playing(decorationkind kind, const char* name) {
+    bool playing(const cast::kindname& kind, const char* name) {
         return decor.find(kind)->find(name)->sprite->isPlaying();
     }
 };
@@ -151,11 +151,11 @@ TEST(CelebrationIdle, RollsAndPicksPlayThePartsOfTheTable) {
         roll(c.parrot, c.parrotpick, 2);
         roll(c.giraffe, c.giraffepick, 3);
         SCOPED_TRACE(std::to_string(c.bear) + " " + std::to_string(c.parrot) + " " + std::to_string(c.giraffe));
-        puzzle::idleframe(d.decor, [&draws](int lo, int hi) { return draws(lo, hi); });
+        d.decor.idleframe([&draws](int lo, int hi) { return draws(lo, hi); });
         EXPECT_EQ(draws.asked, expected) << "rolls in the order bear, parrot, giraffe; a pick only on a hit";
         std::vector<std::string> playing;
-        for (const puzzle::builtkind& k : d.decor.kinds())
-            for (const puzzle::builtpart& p : k.parts)
+        for (const cast::builtkind& k : d.decor.kinds())
+            for (const cast::builtpart& p : k.parts)
                 if (p.sprite && p.sprite->isPlaying()) playing.push_back(p.object->name);
         EXPECT_EQ(playing, c.playing);
         EXPECT_EQ(d.decor.find(decorationkind::bear)->idleroll, c.bear);
@@ -171,24 +171,24 @@ TEST(CelebrationIdle, ABlinkPlaysOnceAndAnotherHitPlaysItAgain) {
     auto draw = [&draws](int lo, int hi) { return draws(lo, hi); };
     draws.push(1, 40, {10});
     draws.push(1, 2, {1});
-    puzzle::idleframe(d.decor, draw);
+    d.decor.idleframe(draw);
     EXPECT_TRUE(d.playing(decorationkind::bear, "eyes"));
     d.game.engine().advance(900);  // the 800 ms blink has ended
     EXPECT_FALSE(d.playing(decorationkind::bear, "eyes"));
     draws.push(1, 40, {10});
     draws.push(1, 2, {1});
-    puzzle::idleframe(d.decor, draw);
+    d.decor.idleframe(draw);
     EXPECT_TRUE(d.playing(decorationkind::bear, "eyes"));
 }
 
 // ---- the head sway ----
 
 TEST(CelebrationSway, SwingsBetweenMinusRangeAndRangePlusAStep) {
-    float r = 0;
+    double r = 0;
     bool d = false;
-    std::vector<float> trace;
+    std::vector<double> trace;
     for (int i = 0; i < 23; ++i) {
-        puzzle::swayframe(r, d, 10, 0.5f);
+        cast::swayframe(r, d, 10, 0.5f);
         trace.push_back(r);
     }
     // First towards negative angles, half a degree a frame; in the frame in
@@ -199,11 +199,11 @@ TEST(CelebrationSway, SwingsBetweenMinusRangeAndRangePlusAStep) {
     EXPECT_FLOAT_EQ(trace[21], -9.5f);
     EXPECT_FLOAT_EQ(trace[22], -9);
 
-    float lo = r, hi = r;
+    double lo = r, hi = r;
     std::vector<int> tops;  // frames at which the head turns back from its top
     for (int frame = 23; frame < 23 + 83 * 4; ++frame) {
         const bool before = d;
-        puzzle::swayframe(r, d, 10, 0.5f);
+        cast::swayframe(r, d, 10, 0.5f);
         lo = std::min(lo, r);
         hi = std::max(hi, r);
         if (before && !d) tops.push_back(frame);
@@ -218,9 +218,9 @@ TEST(CelebrationSway, SwingsBetweenMinusRangeAndRangePlusAStep) {
 TEST(CelebrationSway, ScenesWithoutSwayingHeadsTurnNothing) {
     Decor d;
     puzzle::scenedefinition def = puzzles::puzzle1();
-    for (int i = 0; i < 10; ++i) puzzle::swayheads(d.decor, def);
-    for (const puzzle::builtkind& k : d.decor.kinds())
-        for (const puzzle::builtpart& p : k.parts) EXPECT_FLOAT_EQ(p.object->rotation, 0) << p.object->name;
+    for (int i = 0; i < 10; ++i) d.decor.swayheads();
+    for (const cast::builtkind& k : d.decor.kinds())
+        for (const cast::builtpart& p : k.parts) EXPECT_FLOAT_EQ(p.object->rotation, 0) << p.object->name;
 }
 
 }  // namespace

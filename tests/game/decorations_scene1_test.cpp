@@ -1,8 +1,9 @@
 // Scene 1's decorations: where the parts stand, how they are layered when the
 // scene is built, the bob pair, the placement rule, and the definitions' validation.
 #include "puzzleplay_support.hpp"
-#include "scenes/puzzle/decorations.hpp"
+#include "scenes/cast/decorations.hpp"
 #include "scenes/puzzles/definitions.hpp"
+#include "scenes/puzzles/extras.hpp"
 #include "scenes/puzzles/puzzle1.hpp"
 #include "support/game_fixture.hpp"
 
@@ -14,22 +15,22 @@
 
 namespace {
 
-using puzzle::decorationkind;
+namespace decorationkind = cast::kinds;
 using puzzletest::order;
 
 struct Built {
     testsupport::TestGame game;
     eng::Group* group = nullptr;
-    puzzle::decorations decor;
+    cast::decorations decor;
     explicit Built(const puzzle::scenedefinition& d) {
         game.make();
         group = game.engine().newGroup();
         decor.build(game.engine(), group, d);
     }
-    eng::Image* part(decorationkind kind, const std::string& name) {
-        puzzle::builtkind* k = decor.find(kind);
+    eng::Image* part(const cast::kindname& kind, const std::string& name) {
+        cast::builtkind* k = decor.find(kind);
         if (!k) return nullptr;
-        puzzle::builtpart* p = k->find(name);
+        cast::builtpart* p = k->find(name);
         return p ? p->object : nullptr;
     }
 };
@@ -37,7 +38,7 @@ struct Built {
 TEST(DecorationsScene1, PartsStandByThePlacementRule) {
     Built b(puzzles::puzzle1());
     struct Case {
-        decorationkind kind;
+        cast::kindname kind;
         const char* part;
         float x, y, scale;
     };
@@ -60,7 +61,7 @@ TEST(DecorationsScene1, PartsStandByThePlacementRule) {
         {decorationkind::palmtree, "palmtree", 288, 160, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(puzzle::kindname(c.kind)) + " " + c.part);
+        SCOPED_TRACE(std::string(c.kind) + " " + c.part);
         eng::Image* o = b.part(c.kind, c.part);
         ASSERT_NE(o, nullptr);
         EXPECT_NEAR(o->x, c.x, 1e-3);
@@ -75,9 +76,9 @@ TEST(DecorationsScene1, PartsStandByThePlacementRule) {
               (std::vector<int>{11, 12, 9, 10}));
     EXPECT_EQ(b.decor.find(decorationkind::bear)->find("arm")->sprite->sequence().loopCount, 0);
     // Kinds scene 1 does not show are not built at all.
-    for (decorationkind k : {decorationkind::heroship, decorationkind::tiger, decorationkind::lion,
+    for (const cast::kindname& k : {decorationkind::heroship, decorationkind::tiger, decorationkind::lion,
                              decorationkind::shark, decorationkind::dock})
-        EXPECT_EQ(b.decor.find(k), nullptr) << puzzle::kindname(k);
+        EXPECT_EQ(b.decor.find(k), nullptr) << k;
 }
 
 TEST(DecorationsScene1, StillSceneryGoesIntoTheGroupAsBuiltAndTheRestWaits) {
@@ -112,7 +113,7 @@ TEST(DecorationsScene1, FirstLayeringOfTheWholeScene) {
 
 TEST(DecorationsScene1, MirroredPlacementFlipsTheOffsets) {
     puzzle::scenedefinition d = puzzles::puzzle1();
-    for (puzzle::placement& p : d.placements)
+    for (cast::placement& p : d.placements)
         if (p.kind == decorationkind::skerrowship) p.mirrored = true;
     Built b(d);
     eng::Image* hull = b.part(decorationkind::skerrowship, "hull");
@@ -125,7 +126,7 @@ TEST(DecorationsScene1, MirroredPlacementFlipsTheOffsets) {
 
 TEST(DecorationsScene1, NoShipLoadsNoFlagSheet) {
     puzzle::scenedefinition d = puzzles::puzzle1();
-    d.showskerrowship = false;
+    d.show(cast::kinds::skerrowship, false);
     Built b(d);
     for (const eng::AssetLoad& load : b.game.engine().assetLog())
         EXPECT_EQ(load.requested.find("flags"), std::string::npos) << load.requested;
@@ -247,17 +248,17 @@ TEST(DefinitionValidation, FindsWhatWouldBuildWrongly) {
          [](puzzle::scenedefinition& d) { d.bobset.push_back(decorationkind::lion); },
          "bobset holds lion, which is not shown"},
         {"a drift member not shown",
-         [](puzzle::scenedefinition& d) { d.showbear = false; },
+         [](puzzle::scenedefinition& d) { d.show(cast::kinds::bear, false); },
          "driftset holds bear, which is not shown"},
         {"a kind whose template does not exist yet",
-         [](puzzle::scenedefinition& d) { d.showdock = true; },
-         "no template for dock"},
+         [](puzzle::scenedefinition& d) { d.show(cast::kinds::dock, true); },
+         "no rig for dock"},
         {"a wave image of another set",
-         [](puzzle::scenedefinition& d) { d.layerorder.push_back(puzzle::wave("wave1b")); },
+         [](puzzle::scenedefinition& d) { d.layerorder.push_back(cast::wave("wave1b")); },
          "layerorder names waves wave1b, which it does not have"},
         {"an extra without its animal",
-         [](puzzle::scenedefinition& d) { d.sharkrise = puzzle::sharkriseextra{}; },
-         "a shark extra without the shark"},
+         [](puzzle::scenedefinition& d) { d.completionmoves.push_back(puzzles::sharkrise()); },
+         "a completion move of shark, which is not shown"},
         {"a developer switch left on",
          [](puzzle::scenedefinition& d) { d.skippuzzle = true; },
          "skippuzzle is on"},

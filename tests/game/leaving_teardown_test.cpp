@@ -91,7 +91,7 @@ TEST_P(LeavingTeardown, RunsTheTeardownOnceAndAsksForTheTitleAfter100ms) {
     EXPECT_EQ(s.listenforbackid, 0u);
     EXPECT_EQ(g.engine().focus(), nullptr);
     if (celebrating) {
-        eng::Node* wave = scene.decor().find(puzzle::decorationkind::waves)->parts.front().object;
+        eng::Node* wave = scene.decor().find(cast::kinds::waves)->parts.front().object;
         EXPECT_FALSE(g.engine().isAnimating(wave)) << "the bob is cancelled";
         EXPECT_FALSE(g.engine().isAnimating(s.skerrowbutton)) << "the phrase button's fade-in stops where it stands";
     }

@@ -180,7 +180,7 @@ TEST(TitleScenery, ObjectsStandWhereTheTitleBuildsThem) {
 
     // The ship by the decoration rig: the heroship's parts from its hull at
     // (161, 193), scale 0.63, flags playing "red".
-    const puzzle::builtkind* ship = g.scene().ship().find(puzzle::decorationkind::heroship);
+    const cast::builtkind* ship = g.scene().ship().find(cast::kinds::heroship);
     ASSERT_NE(ship, nullptr);
     const struct {
         const char* part;
@@ -191,7 +191,7 @@ TEST(TitleScenery, ObjectsStandWhereTheTitleBuildsThem) {
                  {"flag2", 132.65f, 56.29f},
                  {"flag3", 197.54f, 82.75f}};
     for (const auto& p : parts) {
-        const puzzle::builtpart* b = ship->find(p.part);
+        const cast::builtpart* b = ship->find(p.part);
         ASSERT_NE(b, nullptr) << p.part;
         EXPECT_NEAR(b->object->x, p.x, 0.01) << p.part;
         EXPECT_NEAR(b->object->y, p.y, 0.01) << p.part;
@@ -207,7 +207,7 @@ TEST(TitleScenery, ObjectsStandWhereTheTitleBuildsThem) {
 TEST(TitleScenery, ShipDriftsWithoutBoundAndBobsWithTheWaves) {
     TitleGame g;
     title::TitleState& s = g.state();
-    const puzzle::builtkind* ship = g.scene().ship().find(puzzle::decorationkind::heroship);
+    const cast::builtkind* ship = g.scene().ship().find(cast::kinds::heroship);
     eng::Node* hull = ship->anchor();
     // Half the bob pair: 2200 ms of bobup, which lifts the ship 5 and wave3 4,
     // and lowers wave3b 3.5.

@@ -76,10 +76,7 @@ std::string usersOf(const assetgen::Asset& asset) {
             else if (what == "backdrop")
                 uses = asset.file == "skerrowsprites/" + d.backdrop;
             else
-                for (int k = 0; k <= static_cast<int>(puzzle::decorationkind::waves); ++k) {
-                    const auto kind = static_cast<puzzle::decorationkind>(k);
-                    if (what == puzzle::kindname(kind)) uses = d.shows(kind);
-                }
+                uses = d.shows(what);
             if (uses) out.insert("puzzle" + std::to_string(n));
         }
     }

@@ -4,6 +4,7 @@
 #include "gen/draw.hpp"
 
 #include "assetgen/manifest.hpp"
+#include "scenes/cast/catalogue.hpp"
 #include "scenes/puzzles/definitions.hpp"
 
 #include <cmath>
@@ -12,126 +13,63 @@
 namespace gen {
 namespace {
 
-using puzzle::decorationkind;
+namespace kinds = cast::kinds;
 
 // The picture covers the stage from x 95 (the board's picture origin) to 480.
 constexpr double kPictureLeft = 95;
 
-struct Still {
-    const char* file;
-    double x, y, w, h;
-};
-
-// Wave images of a set, back to front, at their fixed places.
-std::vector<Still> waveSet(int set) {
-    switch (set) {
-        case 1:
-            return {{"wave2b", 288, 186, 385, 45}, {"wave2a", 288, 210, 385, 65}, {"wave2", 288, 254, 385, 93}};
-        case 2: return {{"wave2", 288, 313, 385, 106}, {"wave2b", 288, 304, 385, 45}};
-        case 3:
-            return {{"wave1b", 288, 201, 385, 44}, {"wave1a", 288, 222, 385, 56}, {"wave1", 288, 274, 385, 93}};
+// The part as the live scene shows it at the moment of completion: the cast's
+// placement rule over the rig's parts, each at rest on its first frame.
+void addPart(std::vector<PlacedPart>& out, const cast::livescene& d, const cast::rig& r, const cast::rigpart& part) {
+    const cast::placement* at = r.placed ? d.placementof(r.kind) : nullptr;
+    if (r.placed && !at) return;
+    PlacedPart placed;
+    if (!part.sequence.empty()) {
+        placed.file = r.art;
+        for (const eng::SpriteSequence& s : r.sequences)
+            if (s.name == part.sequence && !s.frames.empty()) placed.frame = s.frames.front();
+    } else {
+        placed.file = part.image;
+        placed.width = part.width;
+        placed.height = part.height;
     }
-    return {};
-}
-
-struct AnimalPart {
-    const char* name;
-    int frame;  // the part's frame at rest: the first of its sequence
-};
-
-// Each animal's sheet and its parts in raise order.
-const char* animalSheet(decorationkind kind) {
-    switch (kind) {
-        case decorationkind::bear: return "skerrowsprites/bear.png";
-        case decorationkind::giraffe: return "skerrowsprites/giraffe.png";
-        case decorationkind::parrot: return "skerrowsprites/parrot.png";
-        case decorationkind::tiger: return "skerrowsprites/tiger.png";
-        case decorationkind::lion: return "skerrowsprites/lion.png";
-        case decorationkind::shark: return "skerrowsprites/shark.png";
-        default: return nullptr;
-    }
-}
-
-std::vector<AnimalPart> animalParts(decorationkind kind) {
-    switch (kind) {
-        case decorationkind::bear: return {{"arm", 1}, {"body", 7}, {"eyes", 6}};
-        case decorationkind::giraffe: return {{"tail", 6}, {"ears", 1}, {"body", 5}};
-        case decorationkind::parrot: return {{"body", 9}, {"eyes", 5}, {"beak", 1}, {"legs", 6}};
-        case decorationkind::tiger: return {{"tail", 2}, {"body", 6}, {"head", 1}};
-        case decorationkind::lion: return {{"body", 2}, {"head", 1}, {"tail", 3}};
-        case decorationkind::shark: return {{"body", 3}, {"eyes", 2}};
-        default: return {};
-    }
-}
-
-struct ShipRig {
-    const char* hull;
-    const char* sails;
-    double sailsY;
-    P flags[3];
-    int flagFrames[3];  // first frame of each flag's sequence
-};
-
-const ShipRig& shipRig(decorationkind kind) {
-    static const ShipRig skerrow{"skerrowsprites/skerrowship.png", "skerrowsprites/skerrowsails.png", -110,
-                                 {{-137, -179}, {-45, -216}, {58, -174}}, {1, 11, 1}};
-    static const ShipRig hero{"skerrowsprites/heroship.png", "skerrowsprites/herosails.png", -109,
-                              {{-137, -180}, {-45, -217}, {58, -175}}, {5, 5, 5}};
-    return kind == decorationkind::heroship ? hero : skerrow;
-}
-
-void addLayer(std::vector<PlacedPart>& out, const puzzle::scenedefinition& d, const puzzle::layerentry& entry) {
-    const decorationkind kind = entry.kind;
-    if (kind != decorationkind::waves && !d.shows(kind)) return;
-    const puzzle::placement* at = d.placementof(kind);
-    switch (kind) {
-        case decorationkind::skerrowship:
-        case decorationkind::heroship: {
-            if (!at) return;
-            const ShipRig& rig = shipRig(kind);
-            const double s = at->scale;
-            const bool all = entry.part.empty();
-            if (all || entry.part == "sails") out.push_back({rig.sails, 0, at->x, at->y + rig.sailsY * s, s, s, at->rotation});
-            if (all || entry.part == "hull") out.push_back({rig.hull, 0, at->x, at->y, s, s, at->rotation});
-            for (int i = 0; i < 3; ++i) {
-                if (!all && entry.part != "flags" && entry.part != "flag" + std::to_string(i + 1)) continue;
-                out.push_back({"skerrowsprites/flags.png", rig.flagFrames[i], at->x + rig.flags[i].x * s,
-                               at->y + rig.flags[i].y * s, s, s, at->rotation});
-            }
-            return;
+    if (at) {
+        const double xs = at->mirrored ? -at->scale : at->scale;
+        // A part that turns about another anchor (a head) has its art placed by
+        // its sheet's source box, like every part of an animal: at the anchor.
+        const bool boxed = !part.sequence.empty() && (part.anchorx || part.headfromdefinition);
+        placed.x = at->x + (boxed ? 0 : part.offsetx * xs);
+        placed.y = at->y + (boxed ? 0 : part.offsety * at->scale);
+        placed.xScale = xs;
+        placed.yScale = at->scale;
+        placed.rotation = at->rotation;
+    } else {
+        bool mirrored = false;
+        switch (r.mirroredby) {
+            case cast::mirrorswitch::waves: mirrored = d.wavesmirrored; break;
+            case cast::mirrorswitch::beach: mirrored = d.beachmirrored; break;
+            case cast::mirrorswitch::dock: mirrored = d.dockmirrored; break;
+            case cast::mirrorswitch::none: break;
         }
-        case decorationkind::waves: {
-            const bool mirrored = d.waveset == 3 && d.wavesmirrored;
-            for (const Still& w : waveSet(d.waveset)) {
-                if (!entry.part.empty() && entry.part != w.file) continue;
-                out.push_back({std::string("skerrowsprites/") + w.file + ".png", 0, w.x, w.y, mirrored ? -1.0 : 1.0, 1,
-                               0, w.w, w.h});
-            }
-            return;
-        }
-        case decorationkind::treasure:
-            if (at) out.push_back({"skerrowsprites/treasure.png", 0, at->x, at->y, at->scale, at->scale, at->rotation});
-            return;
-        case decorationkind::beach:
-            out.push_back({"skerrowsprites/beach.png", 0, 289, 257, d.beachmirrored ? -1.0 : 1.0, 1, 0});
-            return;
-        case decorationkind::palmtree: out.push_back({"skerrowsprites/palmtree.png", 0, 288, 160, 1, 1, 0}); return;
-        case decorationkind::dock:
-            out.push_back({"skerrowsprites/dock.png", 0, 288, 238, d.dockmirrored ? -1.0 : 1.0, 1, 0});
-            return;
-        default: {
-            if (!at) return;
-            // Every part of an animal shares the body's source box, so the parts line
-            // up when drawn at the body's place (the rigs' head anchors and offsets
-            // are set so that the head's art, too, lands where its box puts it).
-            const double xs = at->mirrored ? -at->scale : at->scale;
-            for (const AnimalPart& p : animalParts(kind)) {
-                if (!entry.part.empty() && entry.part != p.name) continue;
-                out.push_back({animalSheet(kind), p.frame, at->x, at->y, xs, at->scale, at->rotation});
-            }
-            return;
-        }
+        placed.x = part.x;
+        placed.y = part.y;
+        placed.xScale = mirrored ? -1.0 : 1.0;
     }
+    out.push_back(std::move(placed));
+}
+
+// One layer entry: the whole kind in its raise order, or the parts it names.
+void addLayer(std::vector<PlacedPart>& out, const cast::livescene& d, const cast::layerentry& entry) {
+    if (!d.shows(entry.kind)) return;
+    const cast::rig* r = cast::catalogue::standard().find(entry.kind, d.waveset);
+    if (!r) return;
+    if (entry.part.empty()) {
+        for (const std::string& name : r->raiseorder)
+            if (const cast::rigpart* part = r->part(name)) addPart(out, d, *r, *part);
+        return;
+    }
+    for (const cast::rigpart& part : r->parts)
+        if (part.layername == entry.part) addPart(out, d, *r, part);
 }
 
 }  // namespace
@@ -139,7 +77,7 @@ void addLayer(std::vector<PlacedPart>& out, const puzzle::scenedefinition& d, co
 std::vector<PlacedPart> sceneParts(const puzzle::scenedefinition& d) {
     std::vector<PlacedPart> parts;
     parts.push_back({"skerrowsprites/" + d.backdrop, 0, 287.5, 160, 1, 1, 0});
-    for (const puzzle::layerentry& e : d.layerorder) addLayer(parts, d, e);
+    for (const cast::layerentry& e : d.layerorder) addLayer(parts, d, e);
     return parts;
 }
 
@@ -171,36 +109,29 @@ void drawParts(cairo_t* cr, const std::vector<PlacedPart>& parts) {
 
 puzzle::scenedefinition pictureDefinition(int scene) {
     if (const puzzle::scenedefinition* d = puzzles::finddefinition("puzzle" + std::to_string(scene))) return *d;
-    // A placeholder scene of its own for each number until its definition exists.
-    using puzzle::layer;
-    using puzzle::wave;
+    // A placeholder scene of its own for each number until its definition exists,
+    // drawn with the rigs the cast has.
+    using cast::layer;
     static const char* backdrops[] = {"beachback.jpg", "islandback.jpg", "pierdayback.jpg", "piernightback.jpg",
                                       "nightshipback.jpg"};
-    const decorationkind animals[] = {decorationkind::bear, decorationkind::tiger, decorationkind::lion,
-                                      decorationkind::giraffe, decorationkind::parrot, decorationkind::shark};
+    const cast::kindname animals[] = {kinds::bear, kinds::tiger, kinds::lion, kinds::giraffe, kinds::parrot, kinds::shark};
+    const cast::catalogue& rigs = cast::catalogue::standard();
     puzzle::scenedefinition d;
     d.picture = "puzzle" + std::to_string(scene);
     d.backdrop = backdrops[scene % 5];
-    d.waveset = 1 + scene % 3;
-    const bool hero = scene % 2 == 0;
-    const decorationkind ship = hero ? decorationkind::heroship : decorationkind::skerrowship;
-    const decorationkind animal = animals[scene % 6];
-    (hero ? d.showheroship : d.showskerrowship) = true;
-    d.showbear = true;
-    d.placements = {{ship, 250.0f + (scene % 4) * 20, 170, 0.7f}, {decorationkind::bear, 250.0f + (scene % 4) * 20 - 60, 128, 0.25f}};
-    d.layerorder = {layer(ship, "sails"), layer(decorationkind::bear), layer(ship, "hull"), layer(ship, "flags"),
-                    layer(decorationkind::waves)};
-    if (animal != decorationkind::bear) {
-        switch (animal) {
-            case decorationkind::tiger: d.showtiger = true; break;
-            case decorationkind::lion: d.showlion = true; break;
-            case decorationkind::giraffe: d.showgiraffe = true; break;
-            case decorationkind::parrot: d.showparrot = true; break;
-            default: d.showshark = true; break;
-        }
-        const bool sea = animal == decorationkind::shark;
-        d.placements.push_back({animal, sea ? 170.0f : 410.0f, sea ? 262.0f : 230.0f, sea ? 0.6f : 0.55f,
-                                !sea, sea ? 20.0f : 0.0f});
+    d.waveset = rigs.find(kinds::waves, 1 + scene % 3) ? 1 + scene % 3 : 1;
+    const cast::kindname ship = scene % 2 == 0 ? kinds::heroship : kinds::skerrowship;
+    d.show(ship);
+    d.show(kinds::bear);
+    d.placements = {{ship, 250.0f + (scene % 4) * 20, 170, 0.7f}, {kinds::bear, 250.0f + (scene % 4) * 20 - 60, 128, 0.25f}};
+    d.layerorder = {layer(ship, "sails"), layer(kinds::bear), layer(ship, "hull"), layer(ship, "flags"),
+                    layer(kinds::waves)};
+    const cast::kindname animal = animals[scene % 6];
+    if (animal != kinds::bear && rigs.knows(animal)) {
+        d.show(animal);
+        const bool sea = animal == kinds::shark;
+        d.placements.push_back({animal, sea ? 170.0f : 410.0f, sea ? 262.0f : 230.0f, sea ? 0.6f : 0.55f, !sea,
+                                sea ? 20.0f : 0.0f});
         d.layerorder.push_back(layer(animal));
     }
     return d;

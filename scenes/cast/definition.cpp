@@ -1,0 +1,19 @@
+#include "scenes/cast/definition.hpp"
+
+namespace cast {
+
+std::string switchname(const kindname& kind) { return "show" + kind; }
+
+bool livescene::shows(const kindname& kind) const {
+    if (kind == kinds::waves) return waveset != 0;
+    auto it = switches.find(switchname(kind));
+    return it != switches.end() && it->second;
+}
+
+const placement* livescene::placementof(const kindname& kind) const {
+    for (const placement& p : placements)
+        if (p.kind == kind) return &p;
+    return nullptr;
+}
+
+}  // namespace cast
