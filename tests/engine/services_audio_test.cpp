@@ -1,6 +1,7 @@
 // Audio over the real mixer on SDL's dummy driver (which plays in real time):
 // channels, completions on the main thread and in their scope, volumes and fades
-// as the mixer sees them, dispose, and the silent fallback without a device.
+// as the mixer sees them, dispose, the silent fallback without a device, and the
+// game's MP3 music decoded off the main thread.
 #include "services_test_support.hpp"
 #include "support/engine_fixture.hpp"
 
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <fstream>
 #include <thread>
 
 using eng::AudioCompletion;
@@ -20,15 +22,21 @@ using servicestest::writeWav;
 
 namespace {
 
-// An engine whose asset folder holds a short and a long sound.
+const std::filesystem::path kGameMusic = std::filesystem::path(TEST_ASSET_DIR) / "ocean.mp3";
+
+// An engine whose asset folder holds a short and a long sound, a file named
+// like an MP3 that is none, and the game's music when it has been generated.
 struct AudioHost : HeadlessEngine {
     AudioHost()
         : HeadlessEngine([](eng::HostConfig& c) {
-              c.assetDir = (std::filesystem::path(c.dataDir).parent_path() / "assets").string();
-              std::filesystem::create_directories(c.assetDir);
-              writeWav(std::filesystem::path(c.assetDir) / "blip.wav", 60);
-              writeWav(std::filesystem::path(c.assetDir) / "long.wav", 3000);
-              writeWav(std::filesystem::path(c.assetDir) / "ocean.wav", 1000);
+              const std::filesystem::path dir = std::filesystem::path(c.dataDir).parent_path() / "assets";
+              c.assetDir = dir.string();
+              std::filesystem::create_directories(dir);
+              writeWav(dir / "blip.wav", 60);
+              writeWav(dir / "long.wav", 3000);
+              writeWav(dir / "ocean.wav", 1000);
+              std::ofstream(dir / "noise.mp3", std::ios::binary) << std::string(4000, '\x5a');
+              if (std::filesystem::exists(kGameMusic)) std::filesystem::copy_file(kGameMusic, dir / "ocean.mp3");
           }) {}
     eng::Audio& audio() { return engine().audio(); }
 
@@ -265,7 +273,7 @@ TEST_F(ServicesAudio, MissingFilesGiveNoSoundAndTheLogTellsEveryCall) {
     EXPECT_EQ(audio().loadSound("nowhere.wav"), nullptr);
     EXPECT_EQ(audio().play(nullptr, on(3)), 0);
     eng::SoundRef s = audio().loadSound("blip.wav");
-    audio().clearCalls();
+    eng::probe::clearAudioCalls(audio());
     audio().play(s, on(3, 2));
     audio().setVolume(11, 0.25f);
     audio().fade(11, 0.5f, 800);
@@ -273,7 +281,7 @@ TEST_F(ServicesAudio, MissingFilesGiveNoSoundAndTheLogTellsEveryCall) {
     audio().stop(3);
     audio().stopAll();
     audio().dispose(s);
-    const auto& calls = audio().calls();
+    const auto& calls = eng::probe::audioCalls(audio());
     std::vector<std::string> what;
     for (const auto& c : calls) what.push_back(c.what);
     EXPECT_EQ(what, (std::vector<std::string>{"play", "volume", "fade", "fadeout", "stop", "stopall", "dispose"}));
@@ -320,16 +328,63 @@ TEST(ServicesAudioSilent, WithoutADeviceEverythingWorksSilently) {
         host->step();
         ASSERT_EQ(done.size(), 2u);
         EXPECT_FALSE(done[1].completed);
-        EXPECT_EQ(audio.calls().front().what, "load");
+        EXPECT_EQ(eng::probe::audioCalls(audio).front().what, "load");
     }
 }
 
-TEST(ServicesAudioMusic, TheGamesMp3MusicDecodes) {
-    const std::filesystem::path file = std::filesystem::path(TEST_ASSET_DIR) / "ocean.mp3";
-    if (!std::filesystem::exists(file)) GTEST_SKIP() << "no generated assets at " << TEST_ASSET_DIR;
-    HeadlessEngine host;
-    eng::SoundRef music = host->audio().loadStream("ocean.mp3");
+class ServicesAudioMusic : public ServicesAudio {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(kGameMusic)) GTEST_SKIP() << "no generated assets at " << TEST_ASSET_DIR;
+    }
+};
+
+TEST_F(ServicesAudioMusic, PlaysFromThePlayOnAndSoundsOnceDecoded) {
+    eng::SoundRef music = audio().loadStream("ocean.mp3");
     ASSERT_TRUE(music);
-    EXPECT_EQ(host->audio().play(music, on(11, -1)), 11);
-    EXPECT_TRUE(Mix_Playing(10));
+    audio().setVolume(11, 0);
+    EXPECT_EQ(audio().play(music, on(11, -1)), 11);
+    EXPECT_TRUE(audio().isPlaying(11)) << "playing from the call on, decoded or not";
+    EXPECT_EQ(AudioHost::mixerVolume(11), 0);
+    ASSERT_TRUE(host.waitFor([] { return Mix_Playing(10) != 0; }, 10000)) << "the decoded music never started";
+    EXPECT_EQ(AudioHost::mixerVolume(11), 0) << "silent from its first sample";
+    audio().fade(11, 0.3f, 0);
+    EXPECT_EQ(AudioHost::mixerVolume(11), std::lround(0.3 * MIX_MAX_VOLUME));
+    audio().stopAll();
+    EXPECT_FALSE(audio().isPlaying(11));
+    EXPECT_FALSE(Mix_Playing(10));
+}
+
+TEST_F(ServicesAudioMusic, StoppedOrDisposedBeforeItsDecodeEnds) {
+    // Stopped at once: the play completes as stopped and never sounds.
+    eng::SoundRef music = audio().loadStream("ocean.mp3");
+    std::vector<AudioCompletion> done;
+    PlayOptions o = on(11, -1);
+    o.onComplete = [&](const AudioCompletion& c) { done.push_back(c); };
+    audio().play(music, o);
+    audio().stop(11);
+    EXPECT_FALSE(audio().isPlaying(11));
+    EXPECT_FALSE(eng::probe::decodedSound(audio(), music).samples.empty());  // waits for the decode
+    host->step();
+    host->step();
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_FALSE(done[0].completed);
+    EXPECT_FALSE(Mix_Playing(10));
+
+    // Disposed while it decodes: the decode is dropped, the channel freed.
+    eng::SoundRef again = audio().loadStream("ocean.mp3");
+    audio().play(again, on(11, -1));
+    audio().dispose(again);
+    EXPECT_FALSE(audio().isPlaying(11));
+    host->advance(100);
+    EXPECT_FALSE(Mix_Playing(10));
+
+    // Dropped unplayed while it decodes: nothing is left running.
+    audio().loadStream("ocean.mp3");
+    host->advance(100);
+}
+
+TEST_F(ServicesAudio, AFileThatIsNoMp3DoesNotLoad) {
+    EXPECT_EQ(audio().loadStream("noise.mp3"), nullptr);
+    EXPECT_EQ(audio().loadSound("noise.mp3"), nullptr);
 }

@@ -96,6 +96,7 @@ public:
         host = app::config::hostConfig(host);
         host.fps = setup_.fps;
         engine_ = std::make_unique<eng::Engine>(host);
+        eng::probe::recordAudioCalls(engine_->audio());
         ctx_ = std::make_unique<app::AppContext>(*engine_);
         ctx_->store = testsupport::storeNamed(setup_.store);
         ctx_->translations = &text::translations();
@@ -121,7 +122,7 @@ public:
         audio.setVolume(app::AppContext::musicchannel, 0);
         ctx_->playBackgroundMusic = audio.play(ctx_->backgroundMusic, looping);
         audio.stopAll();
-        audio.clearCalls();
+        eng::probe::clearAudioCalls(audio);
         open(setup_.scene);
     }
     ~TitleGame() {
@@ -188,9 +189,9 @@ public:
     }
 
     // The audio calls of one kind ("play", "fade", "volume" ...) since the last clear.
-    std::vector<eng::AudioCall> calls(const std::string& what) {
-        std::vector<eng::AudioCall> out;
-        for (const eng::AudioCall& c : audio().calls())
+    std::vector<eng::probe::AudioCall> calls(const std::string& what) {
+        std::vector<eng::probe::AudioCall> out;
+        for (const eng::probe::AudioCall& c : eng::probe::audioCalls(audio()))
             if (c.what == what) out.push_back(c);
         return out;
     }

@@ -11,9 +11,9 @@ using titletest::TitleSetup;
 constexpr int kMusic = app::AppContext::musicchannel;
 
 // Every audio call but the loading of the button sound, which every build makes.
-std::vector<eng::AudioCall> musiccalls(TitleGame& g) {
-    std::vector<eng::AudioCall> out;
-    for (const eng::AudioCall& c : g.audio().calls())
+std::vector<eng::probe::AudioCall> musiccalls(TitleGame& g) {
+    std::vector<eng::probe::AudioCall> out;
+    for (const eng::probe::AudioCall& c : eng::probe::audioCalls(g.audio()))
         if (!(c.what == "load" && c.file == "button.wav")) out.push_back(c);
     return out;
 }
@@ -64,7 +64,7 @@ TEST(TitleMusic, WithStartedFalseTheTitleMakesNoAudioCallAtAll) {
 TEST(TitleMusic, LeavingForAPuzzleFadesTheMusicOutAndDisposesTheButtonSound) {
     TitleGame g;
     g.handlersattached();
-    g.audio().clearCalls();
+    eng::probe::clearAudioCalls(g.audio());
     g.tap(100, 161);  // thumbnail 1
     const auto fadeouts = g.calls("fadeout");
     ASSERT_EQ(fadeouts.size(), 1u);

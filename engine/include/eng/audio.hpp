@@ -1,17 +1,23 @@
 #pragma once
 // Sounds and streams over SDL_mixer, on 32 numbered channels (1..32).
 // Channel 11 is kept for the music: "any free channel" never hands it out.
-// Streams are decoded whole like sounds, so the music gets per-channel volume and
-// fades too. When no audio device can be opened everything works silently: plays
-// are logged and complete at the next tick (endless loops run until stopped).
+// Every file is decoded whole into the mixer's format, streams too, so the music
+// gets per-channel volume and fades. MP3 files are decoded by libmpg123, which
+// trims the encoder's delay and padding, so a looping MP3 joins itself without a
+// gap. A stream's decode runs off the main thread: loadStream() and play() return
+// at once, the channel counts as playing from play() on, and it sounds as soon as
+// the decode is done (its volume and fades apply from the start).
+// When no audio device can be opened everything works silently: plays complete
+// at the next tick (endless loops run until stopped).
 //
 // Completion callbacks run on the main thread, one per engine event, in the scope
 // that was current at play(): a scene that has gone gets none.
+//
+// Tests inspect the calls and the decoded samples through <eng/audio_probe.hpp>.
 #include <eng/types.hpp>
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace eng {
 
@@ -29,16 +35,6 @@ struct PlayOptions {
     int channel = 0;  // 0: any free channel
     int loops = 0;    // extra passes; -1: endless
     std::function<void(const AudioCompletion&)> onComplete;  // on the main thread
-};
-
-// One entry per call, for tests.
-struct AudioCall {
-    std::string what;   // load, loadstream, play, volume, master, fade, fadeout, stop, stopall, dispose
-    std::string file;   // the sound's file name, where the call has one
-    int channel = 0;    // play: the channel it got (0: could not play)
-    int loops = 0;
-    float value = 0;    // volume or target volume
-    double timeMs = 0;  // fade time
 };
 
 class Audio {
@@ -62,8 +58,6 @@ public:
     virtual bool isPlaying(int channel) const = 0;
     virtual void setMasterVolume(float v) = 0;
     virtual float masterVolume() const = 0;
-    virtual const std::vector<AudioCall>& calls() const = 0;
-    virtual void clearCalls() = 0;
     static constexpr int kChannels = 32;
 };
 

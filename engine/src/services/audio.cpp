@@ -2,29 +2,213 @@
 // thread (or inside Mix_HaltChannel on ours); it only queues the channel number.
 // Each tick the main thread drains the queue, frees the channel and posts the
 // play's completion callback into the scope that started it.
+//
+// MP3 files are decoded by libmpg123 (gapless: the encoder's delay and padding,
+// which the LAME tag records, are cut), the rest by SDL_mixer. A stream's MP3
+// decode runs on a thread of its own; the main thread takes the finished chunk
+// over at the next play() or tick, and a play made before then starts sounding
+// when it does.
 #include "../services.hpp"
 
 #include <eng/audio.hpp>
+#include <eng/audio_probe.hpp>
 #include <eng/engine.hpp>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
+#include <mpg123.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cctype>
+#include <cstring>
 #include <mutex>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace eng {
 
+namespace detail {
+namespace {
+
+// A chunk owned by SDL_mixer's allocator, so Mix_FreeChunk frees it whole.
+Mix_Chunk* chunkOf(Uint8* samples, Uint32 bytes) {
+    auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
+    if (!chunk) {
+        SDL_free(samples);
+        return nullptr;
+    }
+    chunk->allocated = 1;
+    chunk->abuf = samples;
+    chunk->alen = bytes;
+    chunk->volume = MIX_MAX_VOLUME;
+    return chunk;
+}
+
+struct Mpg123Handle {
+    mpg123_handle* h = nullptr;
+    ~Mpg123Handle() {
+        if (h) mpg123_delete(h);  // closes the file too
+    }
+};
+
+// An MP3 file opened and its first frame read, ready to decode as 16-bit samples
+// at its own rate and channel count.
+struct Mp3Reader {
+    Mpg123Handle mh;
+    long rate = 0;
+    int channels = 0;
+
+    bool open(const std::string& path, std::string& error) {
+        int err = MPG123_OK;
+        mh.h = mpg123_new(nullptr, &err);
+        if (!mh.h) {
+            error = mpg123_plain_strerror(err);
+            return false;
+        }
+        // Gapless is on by default; said here because the loop depends on it.
+        mpg123_param(mh.h, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0);
+        int encoding = 0;
+        if (mpg123_open(mh.h, path.c_str()) != MPG123_OK ||
+            mpg123_getformat(mh.h, &rate, &channels, &encoding) != MPG123_OK) {
+            error = mpg123_strerror(mh.h);
+            return false;
+        }
+        mpg123_format_none(mh.h);
+        if (mpg123_format(mh.h, rate, channels, MPG123_ENC_SIGNED_16) != MPG123_OK) {
+            error = mpg123_strerror(mh.h);
+            return false;
+        }
+        return true;
+    }
+
+    // The whole file in the mixer's format; nullptr with error set on failure,
+    // nullptr with error empty when cancelled. Decodes straight into the chunk's
+    // buffer, whose size the LAME tag tells in advance.
+    Mix_Chunk* decode(const std::atomic<bool>* cancel, std::string& error) {
+        const size_t frameBytes = static_cast<size_t>(channels) * 2;
+        const off_t frames = mpg123_length(mh.h);
+        Buffer pcm;
+        if (!pcm.grow(frames > 0 ? static_cast<size_t>(frames) * frameBytes : size_t{1} << 20)) {
+            error = "out of memory";
+            return nullptr;
+        }
+        for (;;) {
+            if (cancel && cancel->load(std::memory_order_relaxed)) return nullptr;
+            if (pcm.used == pcm.size && !pcm.grow(pcm.size + pcm.size / 2)) {
+                error = "out of memory";
+                return nullptr;
+            }
+            size_t got = 0;
+            const int rc = mpg123_read(mh.h, pcm.data + pcm.used, std::min<size_t>(pcm.size - pcm.used, 65536), &got);
+            pcm.used += got;
+            if (rc == MPG123_DONE) break;
+            if (rc != MPG123_OK && rc != MPG123_NEW_FORMAT) {
+                error = mpg123_strerror(mh.h);
+                return nullptr;
+            }
+        }
+        if (pcm.used < frameBytes) {
+            error = "no audio in the file";
+            return nullptr;
+        }
+        if (!toMixerFormat(pcm)) {
+            error = std::string("cannot convert it to the mixer's format: ") + SDL_GetError();
+            return nullptr;
+        }
+        Mix_Chunk* chunk = chunkOf(pcm.data, static_cast<Uint32>(pcm.used));
+        pcm.data = nullptr;  // the chunk owns it now (or it was freed)
+        if (!chunk) error = "out of memory";
+        return chunk;
+    }
+
+private:
+    // Samples in SDL's allocator, so a chunk can own them.
+    struct Buffer {
+        Uint8* data = nullptr;
+        size_t size = 0, used = 0;
+        bool grow(size_t to) {
+            auto* more = static_cast<Uint8*>(SDL_realloc(data, to));
+            if (!more) return false;
+            data = more;
+            size = to;
+            return true;
+        }
+        ~Buffer() { SDL_free(data); }
+    };
+
+    // Converts the 16-bit samples in place when the mixer's rate, format or
+    // channel count differ.
+    bool toMixerFormat(Buffer& pcm) {
+        int devRate = 0, devChannels = 0;
+        Uint16 devFormat = 0;
+        Mix_QuerySpec(&devRate, &devFormat, &devChannels);
+        SDL_AudioCVT cvt;
+        if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(channels), static_cast<int>(rate),
+                              devFormat, static_cast<Uint8>(devChannels), devRate) < 0)
+            return false;
+        if (!cvt.needed) return true;
+        if (!pcm.grow(pcm.used * static_cast<size_t>(std::max(1, cvt.len_mult)))) return false;
+        cvt.buf = pcm.data;
+        cvt.len = static_cast<int>(pcm.used);
+        if (SDL_ConvertAudio(&cvt) < 0) return false;
+        pcm.used = static_cast<size_t>(cvt.len_cvt);
+        return true;
+    }
+};
+
+// A stream's decode on its own thread. The thread writes chunk and error, then
+// sets done; the main thread reads them only after it has seen done.
+struct Decoding {
+    Mp3Reader reader;
+    std::thread worker;
+    std::atomic<bool> done{false};
+    std::atomic<bool> cancel{false};
+    Mix_Chunk* chunk = nullptr;
+    std::string error;
+
+    void start() {
+        worker = std::thread([this] {
+            chunk = reader.decode(&cancel, error);
+            done.store(true, std::memory_order_release);
+        });
+    }
+    // Stops the thread, waiting for it; the chunk it made is kept.
+    void finish(bool cancelled) {
+        if (cancelled) cancel.store(true, std::memory_order_relaxed);
+        if (worker.joinable()) worker.join();
+    }
+    ~Decoding() {
+        finish(true);
+        if (chunk) Mix_FreeChunk(chunk);
+    }
+};
+
+bool isMp3(const std::string& file) {
+    if (file.size() < 4) return false;
+    std::string ext = file.substr(file.size() - 4);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".mp3";
+}
+
+}  // namespace
+}  // namespace detail
+
 struct SoundData {
     std::string file;
     bool stream = false;
-    Mix_Chunk* chunk = nullptr;  // nullptr while silent or once disposed
+    Mix_Chunk* chunk = nullptr;  // nullptr while silent, decoding, or once disposed
+    std::unique_ptr<detail::Decoding> decoding;  // a stream's decode still to be taken over
     bool disposed = false;
-    ~SoundData() {
-        if (chunk) Mix_FreeChunk(chunk);
+    void release() {
+        decoding.reset();  // cancels a decode that runs
+        if (chunk) Mix_FreeChunk(chunk);  // halts any channel still on it
+        chunk = nullptr;
     }
+    ~SoundData() { release(); }
 };
 
 namespace detail {
@@ -48,6 +232,10 @@ Mixer& mixer() {
 
 void SDLCALL channelFinished(int index);
 
+// ALSA reports every device it fails to find on stderr, several lines each; the
+// engine says in one line of its own that sounds are silent.
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
 class MixerAudio : public Audio {
 public:
     explicit MixerAudio(Engine& engine) : engine_(engine) {
@@ -65,7 +253,7 @@ public:
                 if (channels_[c - 1].sound) Mix_HaltChannel(c - 1);
         }
         for (auto& weak : loaded_)
-            if (auto s = weak.lock()) freeChunk(*s);
+            if (auto s = weak.lock()) s->release();
         for (auto& ch : channels_) ch = {};
         closeDevice();
     }
@@ -85,37 +273,43 @@ public:
             halt(ch);
             drain();
         }
-        calls_.push_back({"play", sound ? sound->file : "", ch, options.loops, 0, 0});
-        if (ch == 0) return 0;
+        const int loops = options.loops;
+        auto logged = [&](int channel) {
+            log({"play", sound ? sound->file : "", channel, loops, 0, 0});
+            return channel;
+        };
+        if (ch == 0) return logged(0);
 
+        takeOver(*sound);
         Channel& state = channels_[ch - 1];
         state.sound = sound;
         state.onComplete = std::move(options.onComplete);
         state.scope = engine_.currentScope();
         state.stopped = false;
-        if (open_ && sound->chunk) {
+        state.loops = loops;
+        if (open_ && (sound->chunk || sound->decoding)) {
             {
                 std::lock_guard lock(mixer().mutex);
                 mixer().owner[ch - 1] = this;
             }
             applyVolume(ch);
-            if (Mix_PlayChannel(ch - 1, sound->chunk, options.loops < 0 ? -1 : options.loops) < 0) {
-                engine_.warn(std::string("audio: could not play ") + sound->file + ": " + Mix_GetError());
+            if (sound->decoding) {
+                state.waiting = true;  // starts at the tick that takes the decode over
+            } else if (!startChannel(ch)) {
                 state = {};
-                calls_.back().channel = 0;
-                return 0;
+                return logged(0);
             }
-        } else if (options.loops >= 0) {
+        } else if (loops >= 0) {
             // Silent: the play is over at once; it completes at the next tick.
             std::lock_guard lock(mixer().mutex);
             finished_.push_back(ch);
         }
-        return ch;
+        return logged(ch);
     }
 
     void setVolume(int channel, float v) override {
         v = std::clamp(v, 0.0f, 1.0f);
-        calls_.push_back({channel == 0 ? "master" : "volume", "", channel, 0, v, 0});
+        log({channel == 0 ? "master" : "volume", "", channel, 0, v, 0});
         if (channel == 0) {
             setMaster(v);
         } else if (valid(channel)) {
@@ -131,12 +325,12 @@ public:
 
     void fade(int channel, float toVolume, double timeMs) override {
         toVolume = std::clamp(toVolume, 0.0f, 1.0f);
-        calls_.push_back({"fade", "", channel, 0, toVolume, timeMs});
+        log({"fade", "", channel, 0, toVolume, timeMs});
         forChannels(channel, [&](int c) { startFade(c, toVolume, timeMs, false); });
     }
 
     void fadeOut(int channel, double timeMs) override {
-        calls_.push_back({"fadeout", fileOn(channel), channel, 0, 0, timeMs});
+        log({"fadeout", fileOn(channel), channel, 0, 0, timeMs});
         forChannels(channel, [&](int c) {
             if (busy(c)) startFade(c, 0, timeMs, true);
         });
@@ -144,25 +338,25 @@ public:
 
     void stop(int channel) override {
         if (channel == 0) return stopAll();
-        calls_.push_back({"stop", fileOn(channel), channel, 0, 0, 0});
+        log({"stop", fileOn(channel), channel, 0, 0, 0});
         if (valid(channel)) stopChannel(channel);
         drain();
     }
 
     void stopAll() override {
-        calls_.push_back({"stopall", "", 0, 0, 0, 0});
+        log({"stopall", "", 0, 0, 0, 0});
         for (int c = 1; c <= kChannels; ++c) stopChannel(c);
         drain();
     }
 
     void dispose(SoundRef& sound) override {
-        calls_.push_back({"dispose", sound ? sound->file : "", 0, 0, 0, 0});
+        log({"dispose", sound ? sound->file : "", 0, 0, 0, 0});
         if (!sound) return;
         if (!sound->disposed) {
             for (int c = 1; c <= kChannels; ++c)
                 if (channels_[c - 1].sound == sound) stopChannel(c);
             drain();
-            freeChunk(*sound);
+            sound->release();
             sound->disposed = true;
         }
         sound.reset();
@@ -172,12 +366,11 @@ public:
 
     void setMasterVolume(float v) override { setVolume(0, v); }
     float masterVolume() const override { return master_; }
-    const std::vector<AudioCall>& calls() const override { return calls_; }
-    void clearCalls() override { calls_.clear(); }
 
-    // Per tick: completions, then fades.
+    // Per tick: decodes taken over (and their plays started), completions, then fades.
     void update() {
         drain();
+        startDecoded();
         double now = engine_.now();
         for (int c = 1; c <= kChannels; ++c) {
             Fade& f = fades_[c - 1];
@@ -198,12 +391,27 @@ public:
         drain();
     }
 
+    // ---- test inspection (eng/audio_probe.hpp) ----
+    void record() {
+        recording_ = true;
+        calls_.clear();
+    }
+    const std::vector<probe::AudioCall>& calls() const { return calls_; }
+    void clearCalls() { calls_.clear(); }
+    // Waits for the sound's decode and takes it over.
+    void finishDecode(SoundData& sound) {
+        if (sound.decoding) sound.decoding->finish(false);
+        takeOver(sound);
+    }
+
 private:
     struct Channel {
         SoundRef sound;  // what plays (keeps the chunk alive while it does)
         std::function<void(const AudioCompletion&)> onComplete;
         ScopeId scope = kAppScope;
         bool stopped = false;
+        bool waiting = false;  // played while its stream was still being decoded
+        int loops = 0;
     };
     struct Fade {
         bool active = false;
@@ -225,10 +433,15 @@ private:
     std::vector<int> finished_;  // guarded by the mixer mutex
     std::vector<int> draining_;
     std::vector<std::weak_ptr<SoundData>> loaded_;
-    std::vector<AudioCall> calls_;
+    bool recording_ = false;  // only tests record: the game keeps no log
+    std::vector<probe::AudioCall> calls_;
 
     static bool valid(int channel) { return channel >= 1 && channel <= kChannels; }
     bool busy(int channel) const { return channels_[channel - 1].sound != nullptr; }
+
+    void log(probe::AudioCall call) {
+        if (recording_) calls_.push_back(std::move(call));
+    }
 
     std::string fileOn(int channel) const {
         return valid(channel) && busy(channel) ? channels_[channel - 1].sound->file : "";
@@ -247,6 +460,7 @@ private:
         if (m.users++ == 0) {
             if (engine_.config().headless) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
             Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+            snd_lib_error_set_handler(quietAlsa);
             if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
                 Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) {
                 Mix_AllocateChannels(kChannels);
@@ -256,6 +470,7 @@ private:
                 engine_.warn(std::string("audio: no audio device (") + SDL_GetError() +
                              "); sounds are silent");
             }
+            snd_lib_error_set_handler(nullptr);
         }
         open_ = m.open;
         if (open_)
@@ -275,7 +490,7 @@ private:
     }
 
     SoundRef load(const std::string& file, bool stream) {
-        calls_.push_back({stream ? "loadstream" : "load", file, 0, 0, 0, 0});
+        log({stream ? "loadstream" : "load", file, 0, 0, 0, 0});
         std::string path = engine_.resolveAsset(file);
         if (path.empty()) {
             engine_.warn("audio: sound file not found: " + file);
@@ -285,9 +500,9 @@ private:
         sound->file = file;
         sound->stream = stream;
         if (open_) {
-            sound->chunk = Mix_LoadWAV(path.c_str());
-            if (!sound->chunk) {
-                engine_.warn("audio: cannot decode " + path + ": " + Mix_GetError());
+            std::string error;
+            if (!decode(*sound, path, error)) {
+                engine_.warn("audio: cannot decode " + path + ": " + error);
                 return nullptr;
             }
         }
@@ -296,9 +511,59 @@ private:
         return sound;
     }
 
-    void freeChunk(SoundData& sound) {
-        if (sound.chunk) Mix_FreeChunk(sound.chunk);  // halts any channel still on it
-        sound.chunk = nullptr;
+    // A sound decodes at once; a stream's MP3 is opened here (so a file that is no
+    // MP3 fails now) and decoded on its own thread.
+    bool decode(SoundData& sound, const std::string& path, std::string& error) {
+        if (!isMp3(path)) {
+            sound.chunk = Mix_LoadWAV(path.c_str());
+            if (!sound.chunk) error = Mix_GetError();
+            return sound.chunk != nullptr;
+        }
+        auto job = std::make_unique<Decoding>();
+        if (!job->reader.open(path, error)) return false;
+        if (sound.stream) {
+            job->start();
+            sound.decoding = std::move(job);
+            return true;
+        }
+        sound.chunk = job->reader.decode(nullptr, error);
+        return sound.chunk != nullptr;
+    }
+
+    // Takes a finished decode over: its chunk becomes the sound's.
+    void takeOver(SoundData& sound) {
+        if (!sound.decoding || !sound.decoding->done.load(std::memory_order_acquire)) return;
+        sound.decoding->finish(false);
+        sound.chunk = std::exchange(sound.decoding->chunk, nullptr);
+        if (!sound.chunk)
+            engine_.warn("audio: cannot decode " + sound.file + ": " + sound.decoding->error +
+                         "; it plays silently");
+        sound.decoding.reset();
+    }
+
+    // Starts the plays that waited for their decode, once it is done.
+    void startDecoded() {
+        for (auto& weak : loaded_)
+            if (auto s = weak.lock()) takeOver(*s);
+        for (int c = 1; c <= kChannels; ++c) {
+            Channel& state = channels_[c - 1];
+            if (!state.waiting || state.sound->decoding) continue;
+            state.waiting = false;
+            // A decode or a start that failed leaves the play silent: a finite
+            // one is over at once, an endless one runs until it is stopped.
+            if ((!state.sound->chunk || !startChannel(c)) && state.loops >= 0) {
+                std::lock_guard lock(mixer().mutex);
+                finished_.push_back(c);
+            }
+        }
+    }
+
+    bool startChannel(int channel) {
+        Channel& state = channels_[channel - 1];
+        if (Mix_PlayChannel(channel - 1, state.sound->chunk, state.loops < 0 ? -1 : state.loops) >= 0)
+            return true;
+        engine_.warn("audio: could not play " + state.sound->file + ": " + Mix_GetError());
+        return false;
     }
 
     int freeChannel() {
@@ -315,6 +580,7 @@ private:
         Channel& state = channels_[channel - 1];
         if (!state.sound) return;
         state.stopped = true;
+        state.waiting = false;
         if (open_ && state.sound->chunk) {
             Mix_HaltChannel(channel - 1);  // queues the channel through the callback
         }
@@ -377,6 +643,10 @@ void SDLCALL channelFinished(int index) {
     if (index >= 0 && index < kChannels && m.owner[index]) m.owner[index]->queueFinished(index + 1);
 }
 
+MixerAudio* mixerAudio(const Audio& audio) {
+    return dynamic_cast<MixerAudio*>(const_cast<Audio*>(&audio));
+}
+
 }  // namespace
 
 std::unique_ptr<Audio> makeAudio(Engine& engine) { return std::make_unique<MixerAudio>(engine); }
@@ -384,4 +654,47 @@ std::unique_ptr<Audio> makeAudio(Engine& engine) { return std::make_unique<Mixer
 void updateAudio(Audio& audio) { static_cast<MixerAudio&>(audio).update(); }
 
 }  // namespace detail
+
+namespace probe {
+
+void recordAudioCalls(Audio& audio) {
+    if (auto* a = detail::mixerAudio(audio)) a->record();
+}
+
+const std::vector<AudioCall>& audioCalls(const Audio& audio) {
+    static const std::vector<AudioCall> none;
+    auto* a = detail::mixerAudio(audio);
+    return a ? a->calls() : none;
+}
+
+void clearAudioCalls(Audio& audio) {
+    if (auto* a = detail::mixerAudio(audio)) a->clearCalls();
+}
+
+DecodedSound decodedSound(Audio& audio, const SoundRef& sound) {
+    DecodedSound out;
+    auto* a = detail::mixerAudio(audio);
+    if (!a || !sound) return out;
+    a->finishDecode(*sound);
+    Uint16 format = 0;
+    if (!sound->chunk || !Mix_QuerySpec(&out.rate, &format, &out.channels)) return {};
+    const Uint8* bytes = sound->chunk->abuf;
+    const size_t size = sound->chunk->alen;
+    if (format == AUDIO_S16SYS) {
+        out.samples.resize(size / 2);
+        for (size_t i = 0; i < out.samples.size(); ++i) {
+            Sint16 v;
+            std::memcpy(&v, bytes + 2 * i, 2);
+            out.samples[i] = v / 32768.0f;
+        }
+    } else if (format == AUDIO_F32SYS) {
+        out.samples.resize(size / 4);
+        std::memcpy(out.samples.data(), bytes, out.samples.size() * 4);
+    } else {
+        return {};
+    }
+    return out;
+}
+
+}  // namespace probe
 }  // namespace eng

@@ -1,7 +1,9 @@
 // "ocean.mp3": waves washing under a soft marimba tune over a gentle chord pad.
 // Every voice is rendered into a ring buffer of exactly the loop's length (the
 // tails of late notes wrap round to the start) and the sea noise is cross-faded
-// across the seam, so the loop joins itself without a step.
+// across the seam, so the loop joins itself without a step. The LAME tag in the
+// first frame records the encoder's delay and padding, so a gapless decoder gives
+// back exactly the loop.
 #include "gen/audio.hpp"
 
 #include "gen/canvas.hpp"
@@ -18,10 +20,11 @@
 namespace gen {
 namespace {
 
-constexpr int kRate = 44100;
+constexpr int kRate = kMusicRate;
 constexpr size_t kBeat = 30000;  // samples: about 88 beats a minute
 constexpr int kBars = 12;
-constexpr size_t kLength = kBeat * 4 * kBars;
+constexpr size_t kLength = kMusicFrames;
+static_assert(kLength == kBeat * 4 * kBars);
 
 double noteHz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
 
@@ -121,16 +124,6 @@ std::vector<std::vector<float>> compose() {
     for (size_t i = 0; i < kLength; ++i) {
         ring.l[i] *= 0.8f / peak;
         ring.r[i] *= 0.8f / peak;
-    }
-    // A few milliseconds' fade at both ends: players that cannot loop gaplessly
-    // meet silence there rather than a step.
-    const size_t fade = kRate / 80;
-    for (size_t i = 0; i < fade; ++i) {
-        const float w = static_cast<float>(0.5 - 0.5 * std::cos(M_PI * static_cast<double>(i) / fade));
-        ring.l[i] *= w;
-        ring.r[i] *= w;
-        ring.l[kLength - 1 - i] *= w;
-        ring.r[kLength - 1 - i] *= w;
     }
     return {ring.l, ring.r};
 }
