@@ -132,6 +132,10 @@ void main(AppContext& ctx) {
     ctx.random();
 
     settings::writeStartupValues(ctx.settings());
+    // Saved once the first splash frame is up: a save waits for the disk, and the
+    // splash needs nothing from it. The timer fires in the first tick, before its
+    // frame is drawn; what it posts runs at the start of the next tick.
+    engine.after(0, [&ctx] { ctx.engine.post([&ctx] { ctx.settings().save(); }); });
 
     ctx.switchscene = false;
     installBackKey(ctx);

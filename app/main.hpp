@@ -14,8 +14,9 @@ inline constexpr double finishSplashAt = 4500;
 // selector already filled in `ctx`. Hides the status bar, silences diagnostic
 // printing, chooses the language, shows the blinking splash, starts the
 // background music silently on its channel, seeds the random generator, writes
-// the settings box's start-up values, installs the back key (every store build
-// but Apple's) and at 4500 ms hands over to the scene "title".
+// the settings box's start-up values (saved right after the first frame),
+// installs the back key (every store build but Apple's) and at 4500 ms hands
+// over to the scene "title".
 void main(AppContext& ctx);
 
 }  // namespace app

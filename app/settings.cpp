@@ -49,7 +49,6 @@ void writeStartupValues(eng::Box& box) {
     storeUnlessValid(box, keys::backhelp, box.getBool(keys::backhelp).has_value(), defaultBackHelp);
     storeUnlessValid(box, keys::outline, box.getBool(keys::outline).has_value(), defaultOutline);
     storeUnlessValid(box, keys::margin, validMargin(box).has_value(), defaultMargin);
-    box.save();
 }
 
 int numberOfPieces(const eng::Box& box) {

@@ -39,8 +39,9 @@ inline constexpr double defaultStarCount = 0;
 
 bool isPieceCount(double value);
 
-// Start-up's steps on the box, in order, ending with a save. A stored value that
-// a typed read would not accept counts as missing and takes its default.
+// Start-up's steps on the box, in order, but the save: the caller saves (start-up
+// does once its first frame is up). A stored value that a typed read would not
+// accept counts as missing and takes its default.
 void writeStartupValues(eng::Box& box);
 
 // Typed reads with defaults.
