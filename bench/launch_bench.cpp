@@ -3,7 +3,7 @@
 // (headless: into the off-screen frame; in a window: drawn and presented). Each
 // launch is a new game on its own folders: a first launch (no settings box yet)
 // or a later one (the box of an earlier launch on disk).
-#include "app/game.hpp"
+#include "game/game.hpp"
 
 #include <eng/engine.hpp>
 
@@ -49,7 +49,7 @@ public:
     }
     // A launch that has run on to the title and been closed, as a player leaves it.
     void launchedBefore() const {
-        app::Game game({host(true), std::nullopt});
+        game::Game game({host(true), std::nullopt});
         game.start();
         game.engine().advance(6000);
     }
@@ -62,7 +62,7 @@ using Clock = std::chrono::steady_clock;
 
 // One launch to its first frame; the game is handed back so that its teardown
 // falls outside the time.
-double launchMs(const LaunchFolders& folders, bool headless, std::unique_ptr<app::Game>& game) {
+double launchMs(const LaunchFolders& folders, bool headless, std::unique_ptr<game::Game>& game) {
     if (!headless) {
         // A headless engine asks SDL for its dummy drivers; the window host takes
         // the real ones, as a player's first launch does.
@@ -70,7 +70,7 @@ double launchMs(const LaunchFolders& folders, bool headless, std::unique_ptr<app
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     }
     const auto t0 = Clock::now();
-    game = std::make_unique<app::Game>(app::GameOptions{folders.host(headless), std::nullopt});
+    game = std::make_unique<game::Game>(game::GameOptions{folders.host(headless), std::nullopt});
     game->start();
     game->engine().step();  // a window host draws and presents at the end of its tick
     if (headless) game->engine().render();
@@ -83,7 +83,7 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
         state.PauseTiming();
         std::optional<LaunchFolders> folders(std::in_place);
         if (later) folders->launchedBefore();
-        std::unique_ptr<app::Game> game;
+        std::unique_ptr<game::Game> game;
         state.ResumeTiming();
         launchMs(*folders, true, game);
         state.PauseTiming();
@@ -104,7 +104,7 @@ void BM_WindowLaunchBesideHeadless(benchmark::State& state) {
     }
     double windowSum = 0, headlessSum = 0;
     for (auto _ : state) {
-        std::unique_ptr<app::Game> game;
+        std::unique_ptr<game::Game> game;
         LaunchFolders headlessFolders, windowFolders;
         headlessSum += launchMs(headlessFolders, true, game);
         game.reset();

@@ -4,7 +4,7 @@
 #include "assetgen/gen/audio.hpp"
 #include "support/engine_fixture.hpp"
 
-#include <eng/audio_probe.hpp>
+#include <eng/testaudio.hpp>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ protected:
             GTEST_SKIP() << "no generated assets at " << TEST_ASSET_DIR;
         eng::SoundRef music = host->audio().loadStream("ocean.mp3");
         ASSERT_TRUE(music);
-        decoded = eng::probe::decodedSound(host->audio(), music);
+        decoded = eng::testaudio::decoded(host->audio(), music);
         ASSERT_EQ(decoded.channels, 2);
         ASSERT_EQ(decoded.rate, gen::kMusicRate);
     }
@@ -42,7 +42,7 @@ protected:
     }
 
     enginetest::HeadlessEngine host;
-    eng::probe::DecodedSound decoded;
+    eng::testaudio::DecodedSound decoded;
 };
 
 TEST_F(GeneratedMusic, DecodesToExactlyOneLoop) {

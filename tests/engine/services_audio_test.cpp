@@ -273,7 +273,7 @@ TEST_F(ServicesAudio, MissingFilesGiveNoSoundAndTheLogTellsEveryCall) {
     EXPECT_EQ(audio().loadSound("nowhere.wav"), nullptr);
     EXPECT_EQ(audio().play(nullptr, on(3)), 0);
     eng::SoundRef s = audio().loadSound("blip.wav");
-    eng::probe::clearAudioCalls(audio());
+    eng::testaudio::clear(audio());
     audio().play(s, on(3, 2));
     audio().setVolume(11, 0.25f);
     audio().fade(11, 0.5f, 800);
@@ -281,7 +281,7 @@ TEST_F(ServicesAudio, MissingFilesGiveNoSoundAndTheLogTellsEveryCall) {
     audio().stop(3);
     audio().stopAll();
     audio().dispose(s);
-    const auto& calls = eng::probe::audioCalls(audio());
+    const auto& calls = eng::testaudio::calls(audio());
     std::vector<std::string> what;
     for (const auto& c : calls) what.push_back(c.what);
     EXPECT_EQ(what, (std::vector<std::string>{"play", "volume", "fade", "fadeout", "stop", "stopall", "dispose"}));
@@ -328,7 +328,7 @@ TEST(ServicesAudioSilent, WithoutADeviceEverythingWorksSilently) {
         host->step();
         ASSERT_EQ(done.size(), 2u);
         EXPECT_FALSE(done[1].completed);
-        EXPECT_EQ(eng::probe::audioCalls(audio).front().what, "load");
+        EXPECT_EQ(eng::testaudio::calls(audio).front().what, "load");
     }
 }
 
@@ -364,7 +364,7 @@ TEST_F(ServicesAudioMusic, StoppedOrDisposedBeforeItsDecodeEnds) {
     audio().play(music, o);
     audio().stop(11);
     EXPECT_FALSE(audio().isPlaying(11));
-    EXPECT_FALSE(eng::probe::decodedSound(audio(), music).samples.empty());  // waits for the decode
+    EXPECT_FALSE(eng::testaudio::decoded(audio(), music).samples.empty());  // waits for the decode
     host->step();
     host->step();
     ASSERT_EQ(done.size(), 1u);

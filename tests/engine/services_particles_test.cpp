@@ -291,18 +291,18 @@ TEST_F(ServicesParticles, EachStartPlaysTheEmittersSound) {
     fx().defineType("T", plain());
     fx().attach("E3", "T", 6, 100, 0);
     fx().setEmitterSound("E3", "pop.wav");
-    eng::probe::clearAudioCalls(host->audio());
+    eng::testaudio::clear(host->audio());
     fx().start("E3");
     fx().start("E3");
     host->advance(1000);  // the loop starts over by itself: no sound for that
     auto plays = [&](const std::string& file) {
-        const auto& calls = eng::probe::audioCalls(host->audio());
+        const auto& calls = eng::testaudio::calls(host->audio());
         return std::count_if(calls.begin(), calls.end(),
-                             [&](const eng::probe::AudioCall& c) { return c.what == "play" && c.file == file; });
+                             [&](const eng::testaudio::Call& c) { return c.what == "play" && c.file == file; });
     };
     EXPECT_EQ(plays("pop.wav"), 2);
     fx().cleanUp();
-    const auto& last = eng::probe::audioCalls(host->audio()).back();
+    const auto& last = eng::testaudio::calls(host->audio()).back();
     EXPECT_EQ(last.what, "dispose") << "the emitter's own sound goes with it";
     EXPECT_EQ(last.file, "pop.wav");
 
@@ -315,6 +315,6 @@ TEST_F(ServicesParticles, EachStartPlaysTheEmittersSound) {
     fx().start("E3", true);
     fx().cleanUp();
     EXPECT_EQ(plays("pop.wav"), 3);
-    EXPECT_EQ(eng::probe::audioCalls(host->audio()).back().what, "play");
+    EXPECT_EQ(eng::testaudio::calls(host->audio()).back().what, "play");
     host->audio().dispose(pop);
 }

@@ -75,7 +75,7 @@ TEST_P(GeneratedAssets, PlayedPuzzleLoadsNothingMissing) {
         ++images;
     }
     EXPECT_GT(images, c.pieces);
-    for (const eng::probe::AudioCall& call : eng::probe::audioCalls(game.engine().audio())) {
+    for (const eng::testaudio::Call& call : eng::testaudio::calls(game.engine().audio())) {
         if (call.file.empty()) continue;
         EXPECT_TRUE(names.count(call.file)) << call.file << " is not in the manifest";
         EXPECT_TRUE(std::filesystem::exists(std::string(TEST_ASSET_DIR) + "/" + call.file)) << call.file;
@@ -193,7 +193,7 @@ TEST(GeneratedAssets, WholeGameLoadsNothingMissing) {
     }
     for (const char* seen : {"splashscreen.jpg", "titlepage.jpg", "puz12.jpg", "puzzle1.jpg", "back.jpg"})
         EXPECT_TRUE(requested.count(seen)) << seen << " was never asked for";
-    for (const eng::probe::AudioCall& call : eng::probe::audioCalls(engine.audio())) {
+    for (const eng::testaudio::Call& call : eng::testaudio::calls(engine.audio())) {
         if (call.file.empty()) continue;
         EXPECT_TRUE(names.count(call.file)) << call.file << " is not in the manifest";
         EXPECT_TRUE(std::filesystem::exists(std::string(TEST_ASSET_DIR) + "/" + call.file)) << call.file;

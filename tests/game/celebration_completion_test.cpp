@@ -28,7 +28,7 @@ TEST(CelebrationCompletion, TheLastSnapShowsPlaysAndStartsEverythingInItsEvent) 
     solve(g, 1);
     const int k = carrylast(g);
     EXPECT_FALSE(g.state().puzzledone);
-    eng::probe::clearAudioCalls(audio);
+    eng::testaudio::clear(audio);
 
     g.ended(g.state().targetx[k], g.state().targety[k]);
 

@@ -56,7 +56,7 @@ TEST(LeavingButtons, APressDuringTheRandomizeFadeDoesNotBringItBack) {
         g.frames(1);
     }
     ASSERT_TRUE(g.state().randomizefaded);
-    eng::probe::clearAudioCalls(g.engine().audio());
+    eng::testaudio::clear(g.engine().audio());
     g.began(43, 306);
     g.frames(2);
     g.ended(43, 306);
@@ -87,7 +87,7 @@ TEST(LeavingButtons, RandomizeDealsAfreshWhileMoreThanTwelveRemain) {
 void celebrate(PuzzleGame& g) {
     solve(g);
     g.engine().advance(700);
-    eng::probe::clearAudioCalls(g.engine().audio());
+    eng::testaudio::clear(g.engine().audio());
 }
 
 TEST(LeavingButtons, PhrasesNeverOverlapAndTheNextIsDrawnWhenOneEnds) {
@@ -105,7 +105,7 @@ TEST(LeavingButtons, PhrasesNeverOverlapAndTheNextIsDrawnWhenOneEnds) {
     EXPECT_EQ(g.played(), std::vector<std::string>{"ayematie.wav"}) << "no button sound; the phrase on touch-down";
     EXPECT_FALSE(s.phraseready);
     EXPECT_NE(s.phrasechannel, 11);
-    eng::probe::clearAudioCalls(g.engine().audio());
+    eng::testaudio::clear(g.engine().audio());
     g.began(443, 30);
     g.ended(443, 30);
     EXPECT_TRUE(g.played().empty()) << "a press while a phrase plays only dims the button";

@@ -31,7 +31,7 @@ void PrintTo(const Trigger& t, std::ostream* os) { *os << t.name; }
 void backbutton(PuzzleGame& g) {
     g.began(443, 295);
     g.frames(1);
-    eng::probe::clearAudioCalls(g.engine().audio());  // the press's button sound
+    eng::testaudio::clear(g.engine().audio());  // the press's button sound
     g.ended(443, 295);
 }
 
@@ -73,7 +73,7 @@ TEST_P(LeavingTeardown, RunsTheTeardownOnceAndAsksForTheTitleAfter100ms) {
     const bool celebrating = g.state().celebrating;
     puzzle::PuzzleScene& scene = g.scene();
     puzzle::PuzzleState& s = g.state();
-    eng::probe::clearAudioCalls(g.engine().audio());
+    eng::testaudio::clear(g.engine().audio());
 
     GetParam().leave(g);
 

@@ -151,7 +151,7 @@ TEST(PuzzleDrag, SlideOntoATrayPieceTakesIt) {
     ASSERT_TRUE(s.pieceplaced[1]);
     for (bool fromplaced : {false, true}) {
         SCOPED_TRACE(fromplaced ? "from the placed piece" : "from the board");
-        eng::probe::clearAudioCalls(game.engine().audio());
+        eng::testaudio::clear(game.engine().audio());
         const std::vector<int> tray = game.traypieces();
         const int k = tray.front();
         eng::Node* p = game.piece(k);

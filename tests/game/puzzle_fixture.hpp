@@ -56,7 +56,7 @@ public:
         // Past the crossfade, when touches reach the scene.
         engine().advance(1100);
         if (!scene_) throw std::runtime_error("the puzzle scene was not built");
-        eng::probe::clearAudioCalls(engine().audio());
+        eng::testaudio::clear(engine().audio());
     }
 
     eng::Engine& engine() { return game_.engine(); }
@@ -99,7 +99,7 @@ public:
     // The files played since the last clearCalls, in order.
     std::vector<std::string> played() {
         std::vector<std::string> out;
-        for (const eng::probe::AudioCall& call : eng::probe::audioCalls(engine().audio()))
+        for (const eng::testaudio::Call& call : eng::testaudio::calls(engine().audio()))
             if (call.what == "play") out.push_back(call.file);
         return out;
     }

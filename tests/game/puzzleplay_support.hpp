@@ -73,7 +73,7 @@ inline std::vector<std::string> tail(const std::vector<std::string>& all, size_t
 
 inline std::vector<std::string> calls(eng::Engine& engine) {
     std::vector<std::string> out;
-    for (const eng::probe::AudioCall& c : eng::probe::audioCalls(engine.audio())) {
+    for (const eng::testaudio::Call& c : eng::testaudio::calls(engine.audio())) {
         std::string line = c.what;
         if (!c.file.empty()) line += " " + c.file;
         if (c.what == "play") line += " ch=" + std::to_string(c.channel) + " loops=" + std::to_string(c.loops);

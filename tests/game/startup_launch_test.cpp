@@ -256,7 +256,7 @@ TEST(StartupMusic, RunsSilentlyOnItsChannelUntilTheHandOver) {
     // The channel is at volume 0 before the music starts, and stays there.
     float volumeAtStart = -1;
     bool played = false;
-    for (const eng::probe::AudioCall& call : eng::probe::audioCalls(audio)) {
+    for (const eng::testaudio::Call& call : eng::testaudio::calls(audio)) {
         if (call.what == "volume" && call.channel == 11) volumeAtStart = call.value;
         if (call.what == "play" && call.file == "ocean.mp3") {
             played = true;
@@ -273,13 +273,13 @@ TEST(StartupMusic, RunsSilentlyOnItsChannelUntilTheHandOver) {
     t.advanceTo(app::finishSplashAt + 50);
     EXPECT_FALSE(audio.isPlaying(11));
     bool stopped = false;
-    for (const eng::probe::AudioCall& call : eng::probe::audioCalls(audio)) stopped = stopped || call.what == "stopall";
+    for (const eng::testaudio::Call& call : eng::testaudio::calls(audio)) stopped = stopped || call.what == "stopall";
     EXPECT_TRUE(stopped);
 }
 
 int blinksPlayed(eng::Engine& engine) {
     int n = 0;
-    for (const eng::probe::AudioCall& call : eng::probe::audioCalls(engine.audio()))
+    for (const eng::testaudio::Call& call : eng::testaudio::calls(engine.audio()))
         if (call.what == "play" && call.file == "splashblink.wav") ++n;
     return n;
 }
@@ -358,7 +358,7 @@ TEST(StartupHandOver, SplashMakesWayForTheTitle) {
     for (const char* name : {"splashscreen", "splasheyes", "splasheyesclosed", "splashmouth"})
         EXPECT_EQ(t.find(name), nullptr) << name;
     bool blinkDisposed = false;
-    for (const eng::probe::AudioCall& call : eng::probe::audioCalls(t.engine().audio()))
+    for (const eng::testaudio::Call& call : eng::testaudio::calls(t.engine().audio()))
         blinkDisposed = blinkDisposed || (call.what == "dispose" && call.file == "splashblink.wav");
     EXPECT_TRUE(blinkDisposed);
 

@@ -96,7 +96,7 @@ public:
         host = app::config::hostConfig(host);
         host.fps = setup_.fps;
         engine_ = std::make_unique<eng::Engine>(host);
-        eng::probe::recordAudioCalls(engine_->audio());
+        eng::testaudio::record(engine_->audio());
         ctx_ = std::make_unique<app::AppContext>(*engine_);
         ctx_->store = testsupport::storeNamed(setup_.store);
         ctx_->translations = &text::translations();
@@ -122,7 +122,7 @@ public:
         audio.setVolume(app::AppContext::musicchannel, 0);
         ctx_->playBackgroundMusic = audio.play(ctx_->backgroundMusic, looping);
         audio.stopAll();
-        eng::probe::clearAudioCalls(audio);
+        eng::testaudio::clear(audio);
         open(setup_.scene);
     }
     ~TitleGame() {
@@ -189,9 +189,9 @@ public:
     }
 
     // The audio calls of one kind ("play", "fade", "volume" ...) since the last clear.
-    std::vector<eng::probe::AudioCall> calls(const std::string& what) {
-        std::vector<eng::probe::AudioCall> out;
-        for (const eng::probe::AudioCall& c : eng::probe::audioCalls(audio()))
+    std::vector<eng::testaudio::Call> calls(const std::string& what) {
+        std::vector<eng::testaudio::Call> out;
+        for (const eng::testaudio::Call& c : eng::testaudio::calls(audio()))
             if (c.what == what) out.push_back(c);
         return out;
     }

@@ -52,7 +52,7 @@ TEST_P(HoldGates, ATapDimsPlaysTheSoundShowsAndHidesTheHintAndDoesNothingElse) {
         SCOPED_TRACE(scene);
         TitleGame g(TitleSetup().on(scene));
         g.handlersattached();
-        eng::probe::clearAudioCalls(g.audio());
+        eng::testaudio::clear(g.audio());
         g.began(gate.x, gate.y);
         g.frames(20);
         EXPECT_EQ(g.calls("play").size(), 1u);
@@ -301,7 +301,7 @@ TEST(CloseGate, OnceTheBannerIsClosingItsPictureAndCloseButtonTakeNoTouch) {
         g.ended(kCloseX, kCloseY);
         g.frames(3);  // the banner is fading out, still partly visible
         ASSERT_GT(s.bannerpicture->alpha, 0);
-        eng::probe::clearAudioCalls(g.audio());
+        eng::testaudio::clear(g.audio());
         g.began(kPictureX, kPictureY);
         EXPECT_FALSE(s.adgate.active);
         EXPECT_TRUE(g.calls("play").empty());

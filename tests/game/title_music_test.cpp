@@ -11,9 +11,9 @@ using titletest::TitleSetup;
 constexpr int kMusic = app::AppContext::musicchannel;
 
 // Every audio call but the loading of the button sound, which every build makes.
-std::vector<eng::probe::AudioCall> musiccalls(TitleGame& g) {
-    std::vector<eng::probe::AudioCall> out;
-    for (const eng::probe::AudioCall& c : eng::probe::audioCalls(g.audio()))
+std::vector<eng::testaudio::Call> musiccalls(TitleGame& g) {
+    std::vector<eng::testaudio::Call> out;
+    for (const eng::testaudio::Call& c : eng::testaudio::calls(g.audio()))
         if (!(c.what == "load" && c.file == "button.wav")) out.push_back(c);
     return out;
 }
@@ -64,7 +64,7 @@ TEST(TitleMusic, WithStartedFalseTheTitleMakesNoAudioCallAtAll) {
 TEST(TitleMusic, LeavingForAPuzzleFadesTheMusicOutAndDisposesTheButtonSound) {
     TitleGame g;
     g.handlersattached();
-    eng::probe::clearAudioCalls(g.audio());
+    eng::testaudio::clear(g.audio());
     g.tap(100, 161);  // thumbnail 1
     const auto fadeouts = g.calls("fadeout");
     ASSERT_EQ(fadeouts.size(), 1u);

@@ -155,7 +155,7 @@ TEST(SettingsPanel, ADoubleSaveDuringTheClosingFadeClosesOnceAndAllGoesOnWorking
         g.frames(3);
         const float arrow = s.savearrow->alpha;
         ASSERT_GT(arrow, 0);
-        eng::probe::clearAudioCalls(g.audio());
+        eng::testaudio::clear(g.audio());
         g.tap(kSettingsX - 1, kSettingsY - 1);
         EXPECT_FALSE(s.panelopen);
         EXPECT_TRUE(g.calls("play").empty()) << "the second press does nothing";

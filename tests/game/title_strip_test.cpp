@@ -259,9 +259,9 @@ TEST(StripLeaving, TheTeardownRemovesEveryHandlerAndListenerAndRunsOnce) {
         EXPECT_FALSE(s.listenforparents.added());
         EXPECT_FALSE(s.moveeverything.added());
         // A second way out does nothing: no sound is disposed twice, no scene asked twice.
-        eng::probe::clearAudioCalls(g.audio());
+        eng::testaudio::clear(g.audio());
         title.leave("credits2", 0);
-        EXPECT_TRUE(eng::probe::audioCalls(g.audio()).empty());
+        EXPECT_TRUE(eng::testaudio::calls(g.audio()).empty());
         g.advance(1100);
         EXPECT_EQ(g.built, std::vector<std::string>{"puzzle1"});
     }

@@ -141,12 +141,12 @@ TEST_P(VersionLeaving, TheSoundsOnTheWayOutByVersion) {
     g.handlersattached();
     ASSERT_TRUE(g.audio().isPlaying(kMusic));
     const title::TitleState& s = g.state();
-    eng::probe::clearAudioCalls(g.audio());
+    eng::testaudio::clear(g.audio());
     if (c.toparents) g.hold(407, 278, 101);
     else g.tap(100, 161);
     ASSERT_TRUE(s.left);
     std::vector<std::string> calls;
-    for (const eng::probe::AudioCall& call : eng::probe::audioCalls(g.audio()))
+    for (const eng::testaudio::Call& call : eng::testaudio::calls(g.audio()))
         if (call.what != "play") calls.push_back(call.what + (call.file.empty() ? "" : " " + call.file));
     EXPECT_EQ(calls, c.calls);
     EXPECT_EQ(s.titlemusic, nullptr) << "the version's own stream is let go";
@@ -256,14 +256,14 @@ TEST(VersionFaults, APuzzleCompletedAfterTheEarlierVersionPlaysNothingAndGoesOn)
     g.engine().scenes().registerScene("puzzle1",
                                       [&ctx] { return std::make_unique<puzzle::PuzzleScene>(ctx, completed); });
     g.handlersattached();
-    eng::probe::clearAudioCalls(g.audio());
+    eng::testaudio::clear(g.audio());
     g.tap(100, 161);  // puzzle1 is built at once, and completes as it is built
     ASSERT_EQ(ctx.backgroundMusic, nullptr);
     g.advance(1100);
     auto* scene = dynamic_cast<puzzle::PuzzleScene*>(g.engine().scenes().current());
     ASSERT_NE(scene, nullptr);
     EXPECT_TRUE(scene->state().celebrating);
-    for (const eng::probe::AudioCall& call : g.calls("play"))
+    for (const eng::testaudio::Call& call : g.calls("play"))
         EXPECT_NE(call.channel, kMusic) << "nothing plays on the music channel";
     g.advance(3000);
     EXPECT_TRUE(scene->state().celebrating);

@@ -1,7 +1,7 @@
 #pragma once
 // A headless engine for tests, with its own temporary data and documents folders
 // and the test assets, plus small helpers to inject input and find objects.
-#include <eng/audio_probe.hpp>
+#include <eng/testaudio.hpp>
 #include <eng/display.hpp>
 #include <eng/engine.hpp>
 
@@ -66,7 +66,7 @@ public:
         eng::HostConfig c = headlessConfig(dir_.path());
         tweak(c);
         engine_ = std::make_unique<eng::Engine>(std::move(c));
-        eng::probe::recordAudioCalls(engine_->audio());
+        eng::testaudio::record(engine_->audio());
     }
     HeadlessEngine() : HeadlessEngine([](eng::HostConfig&) {}) {}
 

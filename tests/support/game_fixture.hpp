@@ -75,7 +75,7 @@ public:
         host.localeIdentifier = locale.identifier;
         host.platformName = setup_.platform;
         game_ = std::make_unique<game::Game>(game::GameOptions{host, setup_.store});
-        eng::probe::recordAudioCalls(game_->engine().audio());
+        eng::testaudio::record(game_->engine().audio());
         return *game_;
     }
     // A new launch: makes the game and runs the entry script.

@@ -13,7 +13,7 @@
 // Completion callbacks run on the main thread, one per engine event, in the scope
 // that was current at play(): a scene that has gone gets none.
 //
-// Tests inspect the calls and the decoded samples through <eng/audio_probe.hpp>.
+// Tests inspect the calls and the decoded samples through <eng/testaudio.hpp>.
 #include <eng/types.hpp>
 #include <functional>
 #include <memory>

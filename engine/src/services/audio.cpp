@@ -11,7 +11,7 @@
 #include "../services.hpp"
 
 #include <eng/audio.hpp>
-#include <eng/audio_probe.hpp>
+#include <eng/testaudio.hpp>
 #include <eng/engine.hpp>
 
 #include <SDL.h>
@@ -391,12 +391,12 @@ public:
         drain();
     }
 
-    // ---- test inspection (eng/audio_probe.hpp) ----
+    // ---- what tests look at (eng/testaudio.hpp) ----
     void record() {
         recording_ = true;
         calls_.clear();
     }
-    const std::vector<probe::AudioCall>& calls() const { return calls_; }
+    const std::vector<testaudio::Call>& calls() const { return calls_; }
     void clearCalls() { calls_.clear(); }
     // Waits for the sound's decode and takes it over.
     void finishDecode(SoundData& sound) {
@@ -434,12 +434,12 @@ private:
     std::vector<int> draining_;
     std::vector<std::weak_ptr<SoundData>> loaded_;
     bool recording_ = false;  // only tests record: the game keeps no log
-    std::vector<probe::AudioCall> calls_;
+    std::vector<testaudio::Call> calls_;
 
     static bool valid(int channel) { return channel >= 1 && channel <= kChannels; }
     bool busy(int channel) const { return channels_[channel - 1].sound != nullptr; }
 
-    void log(probe::AudioCall call) {
+    void log(testaudio::Call call) {
         if (recording_) calls_.push_back(std::move(call));
     }
 
@@ -655,23 +655,23 @@ void updateAudio(Audio& audio) { static_cast<MixerAudio&>(audio).update(); }
 
 }  // namespace detail
 
-namespace probe {
+namespace testaudio {
 
-void recordAudioCalls(Audio& audio) {
+void record(Audio& audio) {
     if (auto* a = detail::mixerAudio(audio)) a->record();
 }
 
-const std::vector<AudioCall>& audioCalls(const Audio& audio) {
-    static const std::vector<AudioCall> none;
+const std::vector<Call>& calls(const Audio& audio) {
+    static const std::vector<Call> none;
     auto* a = detail::mixerAudio(audio);
     return a ? a->calls() : none;
 }
 
-void clearAudioCalls(Audio& audio) {
+void clear(Audio& audio) {
     if (auto* a = detail::mixerAudio(audio)) a->clearCalls();
 }
 
-DecodedSound decodedSound(Audio& audio, const SoundRef& sound) {
+DecodedSound decoded(Audio& audio, const SoundRef& sound) {
     DecodedSound out;
     auto* a = detail::mixerAudio(audio);
     if (!a || !sound) return out;
@@ -696,5 +696,5 @@ DecodedSound decodedSound(Audio& audio, const SoundRef& sound) {
     return out;
 }
 
-}  // namespace probe
+}  // namespace testaudio
 }  // namespace eng

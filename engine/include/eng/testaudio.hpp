@@ -1,16 +1,17 @@
 #pragma once
-// Test-only inspection of the audio service, kept out of eng::Audio: a log of
-// the calls made to it and the samples a sound was decoded to. The log records
-// only once recordAudioCalls() has been called, so a running game keeps none.
+// What tests look at in the audio service that the game itself never does: a log
+// of the calls made to it and the samples a sound was decoded to. The log records
+// only once record() has been called, so a running game keeps none.
 #include <eng/audio.hpp>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
-namespace eng::probe {
+namespace eng::testaudio {
 
 // One entry per call.
-struct AudioCall {
+struct Call {
     std::string what;   // load, loadstream, play, volume, master, fade, fadeout, stop, stopall, dispose
     std::string file;   // the sound's file name, where the call has one
     int channel = 0;    // play: the channel it got (0: could not play)
@@ -19,12 +20,12 @@ struct AudioCall {
     double timeMs = 0;  // fade time
 };
 
-// Starts the log of this audio service (from empty); it records until the
+// Starts the log of this audio service, from empty; it records until the
 // service goes.
-void recordAudioCalls(Audio& audio);
+void record(Audio& audio);
 // The calls since recording started or was last cleared; empty while not recording.
-const std::vector<AudioCall>& audioCalls(const Audio& audio);
-void clearAudioCalls(Audio& audio);
+const std::vector<Call>& calls(const Audio& audio);
+void clear(Audio& audio);
 
 // What a sound was decoded to, as the mixer plays it: interleaved samples in
 // -1..1. Waits for a stream's decode to finish. Empty without an audio device.
@@ -32,8 +33,8 @@ struct DecodedSound {
     int rate = 0;
     int channels = 0;
     std::vector<float> samples;
-    size_t frames() const { return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0; }
+    std::size_t frames() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
 };
-DecodedSound decodedSound(Audio& audio, const SoundRef& sound);
+DecodedSound decoded(Audio& audio, const SoundRef& sound);
 
-}  // namespace eng::probe
+}  // namespace eng::testaudio
