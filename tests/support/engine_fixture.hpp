@@ -53,6 +53,7 @@ inline eng::HostConfig headlessConfig(const std::filesystem::path& root) {
     c.stageWidth = 480;
     c.stageHeight = 320;
     c.reservedChannel = 11;
+    c.recordAssets = true;
     std::filesystem::create_directories(c.dataDir);
     std::filesystem::create_directories(c.documentsDir);
     return c;

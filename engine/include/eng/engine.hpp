@@ -50,6 +50,8 @@ struct HostConfig {
     // Headless: the wall clock reads this many seconds at launch and then follows
     // the virtual clock, so a scripted session deals the same pieces every run.
     std::int64_t headlessEpochSeconds = 1'800'000'000;
+    // Keep Engine::assetLog() (tests); off in the game, where it would only grow.
+    bool recordAssets = false;
 };
 
 // One entry per file the game asked for: what it asked, what was opened.
@@ -139,6 +141,7 @@ public:
     std::string densitySuffix() const;
     // Resolves a file name against the asset folder by the density rule.
     std::string resolveAsset(const std::string& file) const;
+    // Every image and mask request, when the host configuration records them.
     const std::vector<AssetLoad>& assetLog() const { return assetLog_; }
     void hideStatusBar() {}           // no status bar on the hosts we have
 
@@ -165,7 +168,9 @@ public:
 
     // Internal bookkeeping used by Node and the services.
     void nodeDestroyed(Node* node);
-    void noteAsset(AssetLoad load) { assetLog_.push_back(std::move(load)); }
+    void noteAsset(AssetLoad load) {
+        if (config_.recordAssets) assetLog_.push_back(std::move(load));
+    }
 
     struct Impl;  // engine_impl.hpp, internal to the engine
     Impl& impl() const { return *impl_; }
