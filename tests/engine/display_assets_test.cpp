@@ -2,6 +2,7 @@
 // their density, missing files, the letterbox and screenshots.
 #include "display_test_support.hpp"
 
+#include <algorithm>
 #include <fstream>
 
 using namespace displaytest;
@@ -27,10 +28,13 @@ struct FilesCase {
     bool plain, x2, x4;
 };
 
+// The density asked for, the lower ones, then the higher ones (decoded smaller).
 std::string expectedFile(const std::string& suffix, const FilesCase& f) {
     if (suffix == "@4x" && f.x4) return "pic@4x.png";
     if (suffix != "" && f.x2) return "pic@2x.png";
     if (f.plain) return "pic.png";
+    if (suffix == "" && f.x2) return "pic@2x.png";
+    if (suffix != "@4x" && f.x4) return "pic@4x.png";
     return "";
 }
 
@@ -63,8 +67,10 @@ TEST(DisplayAssets, DensityVariantsFollowTheContentScale) {
                 EXPECT_EQ(load.resolved, "") << scene;
             } else {
                 EXPECT_EQ(load.resolved, (host.assets() / want).string()) << scene;
+                // A higher density than the screen's is decoded down to the screen's size.
+                const int asked = d.suffix == "@4x" ? 40 : d.suffix == "@2x" ? 20 : 10;
                 int px = want == "pic@4x.png" ? 40 : want == "pic@2x.png" ? 20 : 10;
-                EXPECT_EQ(load.pixelWidth, px) << scene;
+                EXPECT_EQ(load.pixelWidth, std::min(px, asked)) << scene;
             }
         }
     }
@@ -82,10 +88,48 @@ TEST(DisplayAssets, ANameThatCarriesItsDensityIsLoadedAsGiven) {
         ASSERT_EQ(e.assetLog().size(), 2u);
         EXPECT_EQ(e.assetLog()[0].resolved, (host.assets() / "puzzle1@2x.jpg").string());
         EXPECT_EQ(e.assetLog()[1].resolved, (host.assets() / "puzzle1@4x.jpg").string());
-        // ... and never swapped for another density, even when it is missing.
-        std::filesystem::remove(host.assets() / "puzzle1@4x.jpg");
-        e.newImage(nullptr, "puzzle1@4x.jpg", 10, 10);
-        EXPECT_EQ(e.assetLog().back().resolved, "");
+    }
+}
+
+// A density that is missing falls back to the nearest one there is, lower first,
+// scaled to the size asked for (or shown larger), with one warning; the pieces of
+// a picture stay where they belong.
+TEST(DisplayAssets, AMissingDensityFallsBackToTheNearestOneScaled) {
+    struct Case {
+        const char* asked;
+        std::vector<const char*> present;
+        const char* opened;  // "" when none
+        int pixelWidth;
+    };
+    const Case cases[] = {
+        {"pic@4x.png", {"pic.png", "pic@2x.png"}, "pic@2x.png", 20},
+        {"pic@4x.png", {"pic.png"}, "pic.png", 10},
+        {"pic@2x.png", {"pic.png", "pic@4x.png"}, "pic.png", 10},
+        {"pic@2x.png", {"pic@4x.png"}, "pic@4x.png", 20},  // decoded at half size
+        {"pic.png", {"pic@4x.png"}, "pic@4x.png", 20},     // the screen's "@2x", at half size
+        {"pic@2x.png", {}, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        DisplayHost host(960, 640);
+        eng::Engine& e = host.engine();
+        for (const char* f : c.present) {
+            const int px = std::string(f).find("@4x") != std::string::npos   ? 40
+                           : std::string(f).find("@2x") != std::string::npos ? 20
+                                                                              : 10;
+            writeSolid(host.assets() / f, px, px, kRed);
+        }
+        testing::internal::CaptureStderr();
+        eng::Image* img = e.newImage(nullptr, c.asked, 10, 10);
+        img->x = img->y = 100;
+        const Rgba drawn = host.pixel(200, 200);
+        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string want = *c.opened ? (host.assets() / c.opened).string() : "";
+        EXPECT_EQ(e.assetLog().back().resolved, want);
+        EXPECT_EQ(e.assetLog().back().pixelWidth, c.pixelWidth);
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(c.asked), std::string::npos) << err;
+        EXPECT_TRUE(near(drawn, *c.opened ? kRed : kBlack)) << drawn;
     }
 }
 

@@ -65,19 +65,28 @@ TEST(DisplayMask, EachMaskedImageIsBakedOnce) {
     host.pixel(0, 0);
     EXPECT_EQ(img->maskedTexture(), first);
 
-    // The baked copy keeps the art inside the disc and is clear outside it.
-    SDL_Surface* px = first->pixels();
-    auto at = [&](int x, int y) { return static_cast<const Uint8*>(px->pixels)[y * px->pitch + x * 4 + 3]; };
-    EXPECT_EQ(at(16, 16), 255);
-    EXPECT_EQ(at(1, 1), 0);
-    EXPECT_EQ(at(30, 30), 0);
-    EXPECT_EQ(at(16, 4), 0);  // the disc is 16 across: rows 8..23
+    // The baked copy is cut to the disc (with a pixel of margin), opaque at its
+    // centre and clear in its corners, outside the disc.
+    const eng::PixelBuffer* px = first->pixels();
+    ASSERT_NE(px, nullptr);
+    EXPECT_LE(px->width(), 18);
+    EXPECT_LE(px->height(), 18);
+    auto alphaAt = [](const eng::PixelBuffer* p, int x, int y) { return p->row(y)[x * 4 + 3]; };
+    EXPECT_EQ(alphaAt(px, px->width() / 2, px->height() / 2), 255);
+    EXPECT_EQ(alphaAt(px, 0, 0), 0);
+    EXPECT_EQ(alphaAt(px, px->width() - 1, px->height() - 1), 0);
 
-    // A new offset or a new mask bakes again.
+    // A new offset or a new mask bakes again; on the stage the disc moves with it.
+    img->x = 16;
+    img->y = 16;
+    img->rotation = 0;
+    img->anchorX = img->anchorY = 0.5f;
+    EXPECT_GT(host.pixel(16, 22).r, 100);  // local (16, 22): inside the disc (rows 8..23)
     img->maskY = 4;
     const eng::TextureRef moved = img->maskedTexture();
     EXPECT_NE(moved, first);
-    EXPECT_EQ(moved->pixels() ? static_cast<const Uint8*>(moved->pixels()->pixels)[26 * moved->pixels()->pitch + 16 * 4 + 3] : 0, 255);
+    EXPECT_GT(host.pixel(16, 26).r, 100);  // the disc now covers rows 12..27
+    EXPECT_TRUE(near(host.pixelOfLastFrame(16, 10), kBlack));
     img->setMask(nullptr);
     EXPECT_FALSE(img->maskedTexture());
 }

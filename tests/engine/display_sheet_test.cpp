@@ -102,8 +102,8 @@ TEST(DisplaySheet, FramesPastThePictureAreDrawnUnstretched) {
 
     // With a mask as well, nothing is read outside the picture or the mask.
     auto mask = std::make_shared<eng::MaskData>();
-    mask->width = mask->height = 40;
-    mask->coverage.assign(40 * 40, 255);
+    mask->width = mask->height = 32;
+    mask->coverage.assign(32 * 32, 255);
     low->setMask(mask);
     ASSERT_TRUE(low->maskedTexture());
     EXPECT_TRUE(near(host.pixel(104, 108), {16, 56 * 4, 0}, 8));

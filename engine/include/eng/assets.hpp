@@ -4,17 +4,30 @@
 // Density: a plain name ("back.jpg") is loaded as "back@4x.jpg" from 3 device pixels
 // per content unit and as "back@2x.jpg" from 1.5, each falling back to the next lower
 // density and then to the plain file; a name that carries "@2x" or "@4x" is loaded as
-// given. A missing file gives a transparent placeholder and one warning, never a crash.
-// Every request is recorded in Engine::assetLog(). Pictures are shared by resolved path
-// for as long as something shows them.
+// given while it exists. When the density asked for is missing, the nearest lower one
+// is used (and then the higher ones), with one warning: a higher one is decoded
+// smaller to the size asked for, a lower one is shown larger (a mask is scaled up, as
+// masks lie one pixel to a unit). A missing, damaged or oversized file (more than
+// 8192 pixels a side or 32 million pixels) gives a transparent placeholder and one
+// warning, never a crash. Pictures are shared by resolved path for as long as
+// something shows them.
+//
+// Decoding: pictures decode on worker threads, each file on its own, straight into
+// the buffer the engine keeps; texture() returns at once with the picture's size
+// and its pixels are waited for when first drawn (only that file is waited for, and
+// one no worker has started yet is decoded by the waiting thread). Masks decode
+// straight to one coverage byte a pixel. prefetch() starts the decoding of files a
+// scene will need later, behind anything needed now.
 //
 // Fonts: "fonts/fonts.txt" in the asset folder maps family names to font files, one
 // "family = file" a line ('#' starts a comment; a file is relative to that folder or
 // absolute; "file#N" picks face N of a collection). "fallback = file" lines list, in
 // order, the fonts tried for characters a family's own font lacks (CJK, Arabic). The
-// family "system" is the default font. Families or files that are missing fall back to
+// family "system" is the default font. A line that cannot be read is skipped with a
+// warning naming the file and line. Families or files that are missing fall back to
 // fonts of the system (DejaVu, Noto).
 #include <eng/display.hpp>
+#include <eng/render.hpp>
 #include <eng/sheet.hpp>
 
 #include <map>
@@ -23,16 +36,39 @@
 #include <vector>
 
 typedef struct _TTF_Font TTF_Font;
-struct SDL_Surface;
 
 namespace eng {
 
 class Engine;
 
+namespace detail {
+struct FontClose {
+    void operator()(TTF_Font* font) const;
+};
+class DecodeWorkers;
+}  // namespace detail
+
 // One font file at one pixel size.
 struct FontFace {
     TTF_Font* font = nullptr;
     std::string file;
+};
+
+// Files whose decoding has started ahead of need; they stay decoded (or
+// decoding) while the handle lives, and a later request for one of them waits for
+// nothing once it is ready.
+class ImagePrefetch {
+public:
+    ImagePrefetch() = default;
+    // Whether every file has decoded (or failed to).
+    bool ready() const;
+    size_t size() const { return pictures_.size() + masks_.size(); }
+    void clear();
+
+private:
+    friend class Assets;
+    std::vector<TextureRef> pictures_;
+    std::vector<std::shared_ptr<detail::PendingPicture>> masks_;
 };
 
 class Assets {
@@ -51,12 +87,24 @@ public:
     TextureRef texture(const std::string& file);
     ImageSheetRef imageSheet(const std::string& file, const SheetDefinition& definition);
     MaskRef mask(const std::string& file);  // nullptr when missing
+    ImagePrefetch prefetch(const std::vector<std::string>& pictures, const std::vector<std::string>& masks = {});
 
     // The primary font of a family at a pixel size, then the fallback fonts.
     const std::vector<FontFace>& fonts(const std::string& family, int pixelSize);
 
-    // Reads a picture file as RGBA32 pixels; nullptr when it cannot be read.
-    static SDL_Surface* readPicture(const std::string& path);
+    // The engine's decoders, for tests and benchmarks: a picture file as BGRA
+    // pixels (`halvings` times halved), a mask file as coverage; empty with
+    // *error set when the file cannot be decoded.
+    static PixelBuffer decodePicture(const std::string& path, std::string* error = nullptr, int halvings = 0);
+    static PixelBuffer decodeCoverage(const std::string& path, std::string* error = nullptr);
+
+    // How a file name is opened: the path, and how many times the file's density
+    // is above (halvings) or below (doublings) the one asked for.
+    struct Resolved {
+        std::string path;
+        int halvings = 0, doublings = 0;
+    };
+    Resolved resolveFile(const std::string& file, bool isMask) const;
 
 private:
     struct FontEntry {
@@ -64,19 +112,25 @@ private:
         int index = 0;
     };
     std::string fullPath(const std::string& file) const;
+    std::shared_ptr<detail::PendingPicture> startDecode(const std::string& path, int halvings, bool mask, bool urgent,
+                                                        int* width, int* height, std::string* error);
+    TextureRef loadTexture(const std::string& file, bool urgent);
+    void warnSubstitute(const std::string& file, const Resolved& r);
     void readFontRegistry();
     TTF_Font* openFont(const FontEntry& entry, int pixelSize);
 
     Engine& engine_;
     std::string dir_;
-    std::map<std::string, std::weak_ptr<Texture>> textures_;
-    std::map<std::string, std::weak_ptr<const MaskData>> masks_;
+    std::unique_ptr<detail::DecodeWorkers> workers_;
+    std::map<std::string, std::weak_ptr<Texture>> textures_;        // by path and halvings
+    std::map<std::string, std::weak_ptr<const MaskData>> masks_;    // by path and scale
+    std::map<std::string, std::weak_ptr<detail::PendingPicture>> pendingMasks_;
     std::map<std::string, FontEntry> families_;
     std::vector<FontEntry> fallbacks_;
     bool registryRead_ = false;
     bool ttfInit_ = false;
-    std::map<std::string, TTF_Font*> openFonts_;           // by file, face and size
-    std::map<std::string, std::vector<FontFace>> chains_;  // by family and size
+    std::map<std::string, std::unique_ptr<TTF_Font, detail::FontClose>> openFonts_;  // by file, face and size
+    std::map<std::string, std::vector<FontFace>> chains_;                            // by family and size
     std::vector<std::string> warnedFamilies_;
 };
 

@@ -25,6 +25,7 @@ using TextureRef = std::shared_ptr<Texture>;
 struct MaskData {
     int width = 0, height = 0;
     std::vector<std::uint8_t> coverage;
+    std::string file;  // what it was loaded from, for warnings
     std::uint8_t at(int x, int y) const {
         if (x < 0 || y < 0 || x >= width || y >= height) return 0;
         return coverage[static_cast<size_t>(y) * width + x];
@@ -164,8 +165,11 @@ public:
     const TextureRef& texture() const { return texture_; }
     int frame() const { return frame_; }
     void setBlendAdd(bool add) { blendAdd_ = add; }
-    // With a mask: the shown rectangle with the mask applied, made on first use and
-    // again only when the mask, its offset or the frame changes. nullptr without a mask.
+    // With a mask: the shown rectangle with the mask applied, cut to the part the
+    // mask lets through, made on first use and again only when the mask, its
+    // offset or the frame changes. nullptr without a mask. A mask that does not fit
+    // its image (a quarter to 1.1 times its area, no side over 1.3 times) is
+    // refused with a warning when set: the image shows unmasked.
     const TextureRef& maskedTexture();
 
 protected:
@@ -183,7 +187,10 @@ protected:
     const MaskData* maskedWith_ = nullptr;
     float maskedX_ = 0, maskedY_ = 0;
     int maskedFrame_ = 0;
-    float maskedOriginX_ = 0, maskedOriginY_ = 0;  // art pixel at the masked copy's corner
+    struct Box {
+        float x, y, w, h;
+    };
+    Box maskedSrc_{0, 0, 0, 0};  // the local box the masked copy covers
 };
 
 // One named sequence over frames of a sheet. Shows its first frame until played,

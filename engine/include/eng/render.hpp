@@ -23,12 +23,55 @@ struct HostConfig;
 
 enum class BlendMode { Normal, Add, Subtract };
 
-// A picture: its pixels in memory (RGBA, kept for masking and for uploading again
-// after the renderer is recreated) and their copy on the renderer, made on first draw.
+// Pixel memory, rows packed (pitch = width x channels), not cleared when made.
+// Large buffers are mapped from the system and go back to it when freed.
+class PixelBuffer {
+public:
+    PixelBuffer() = default;
+    // Empty when there is no memory for it. `extra` bytes of scratch may follow the rows.
+    PixelBuffer(int width, int height, int channels, size_t extra = 0);
+    PixelBuffer(PixelBuffer&& other) noexcept;
+    PixelBuffer& operator=(PixelBuffer&& other) noexcept;
+    PixelBuffer(const PixelBuffer&) = delete;
+    PixelBuffer& operator=(const PixelBuffer&) = delete;
+    ~PixelBuffer();
+
+    explicit operator bool() const { return data_ != nullptr; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int channels() const { return channels_; }
+    size_t pitch() const { return pitch_; }
+    size_t bytes() const { return pitch_ * static_cast<size_t>(height_); }
+    std::uint8_t* data() { return data_; }
+    const std::uint8_t* data() const { return data_; }
+    std::uint8_t* row(int y) { return data_ + pitch_ * static_cast<size_t>(y); }
+    const std::uint8_t* row(int y) const { return data_ + pitch_ * static_cast<size_t>(y); }
+
+private:
+    void release();
+    std::uint8_t* data_ = nullptr;
+    size_t capacity_ = 0;
+    bool mapped_ = false;
+    int width_ = 0, height_ = 0, channels_ = 0;
+    size_t pitch_ = 0;
+};
+
+namespace detail {
+struct PendingPicture;  // a decode running on a worker thread (display/workers.hpp)
+struct UploadedTexture;
+}
+
+// A picture: straight-alpha BGRA pixels (one SDL_PIXELFORMAT_ARGB8888 word a
+// pixel) and, in a window, their copies on the renderer, made on first draw. A
+// picture from a file may still be decoding on a worker: its size is known at
+// once, its pixels are waited for when first needed.
 class Texture {
 public:
-    // Takes ownership of the surface, which must be SDL_PIXELFORMAT_RGBA32.
-    Texture(SDL_Surface* pixels, std::string path, bool placeholder = false);
+    Texture(PixelBuffer pixels, std::string path);
+    Texture(int width, int height, std::string path, std::shared_ptr<detail::PendingPicture> pending,
+            std::function<void(const std::string&)> warn);
+    // A stand-in for a file that could not be loaded: transparent, never drawn.
+    static std::shared_ptr<Texture> placeholder(std::string path);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -36,22 +79,33 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     const std::string& path() const { return path_; }
-    // A stand-in for a file that could not be loaded: transparent, never drawn.
     bool isPlaceholder() const { return placeholder_; }
-    SDL_Surface* pixels() const { return pixels_; }
+    // Unique for the process's life (never reused as an address may be).
+    std::uint64_t serial() const { return serial_; }
+    // Whether the pixels are at hand without waiting.
+    bool isReady() const;
+    // The pixels, after the decode if one is pending; nullptr when it failed.
+    const PixelBuffer* pixels();
     // The pixels halved `level` times (0: the pixels themselves), made when first
     // asked for, so strongly shrunk drawings sample an averaged picture.
-    const SDL_Surface* reduced(int level);
+    const PixelBuffer* reduced(int level);
+    // Whether every pixel is opaque (worked out once).
+    bool isOpaque();
 
 private:
     friend class RenderContext;
-    SDL_Surface* pixels_;
-    std::vector<SDL_Surface*> reduced_;  // levels 1, 2, ...; nullptr until made
+    void resolve();
+    PixelBuffer pixels_;
+    std::vector<PixelBuffer> reduced_;  // levels 1, 2, ...; empty until made
+    std::shared_ptr<detail::PendingPicture> pending_;
+    std::function<void(const std::string&)> warn_;
     int width_ = 0, height_ = 0;
     std::string path_;
     bool placeholder_ = false;
-    SDL_Texture* uploaded_ = nullptr;
-    std::weak_ptr<SDL_Renderer> uploadedTo_;
+    bool failed_ = false;
+    int opaque_ = -1;  // -1 not known yet
+    std::uint64_t serial_ = 0;
+    std::vector<detail::UploadedTexture> uploaded_;  // window: one per level drawn
 };
 
 // What a draw call gets: the renderer of the frame being drawn. Transforms passed
@@ -77,7 +131,7 @@ public:
                   BlendMode blend = BlendMode::Normal);
 
 private:
-    SDL_Texture* upload(Texture& texture);
+    SDL_Texture* upload(Texture& texture, int level);
     std::shared_ptr<SDL_Renderer> renderer_;
     Affine stage_;
     float pixelsPerUnit_;

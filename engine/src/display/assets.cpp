@@ -8,7 +8,11 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include "decode.hpp"
+#include "workers.hpp"
+
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 
@@ -54,17 +58,34 @@ bool endsWith(const std::string& s, const std::string& tail) {
 
 }  // namespace
 
-Assets::Assets(Engine& engine, std::string assetDir) : engine_(engine), dir_(std::move(assetDir)) {
+void detail::FontClose::operator()(TTF_Font* font) const {
+    if (font) TTF_CloseFont(font);
+}
+
+bool ImagePrefetch::ready() const {
+    for (const TextureRef& t : pictures_)
+        if (!t->isReady()) return false;
+    for (const auto& m : masks_)
+        if (!m->done()) return false;
+    return true;
+}
+
+void ImagePrefetch::clear() {
+    pictures_.clear();
+    masks_.clear();
+}
+
+Assets::Assets(Engine& engine, std::string assetDir)
+    : engine_(engine), dir_(std::move(assetDir)), workers_(std::make_unique<detail::DecodeWorkers>()) {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     ttfInit_ = TTF_Init() == 0;
 }
 
 Assets::~Assets() {
     chains_.clear();
-    for (auto& [key, font] : openFonts_)
-        if (font) TTF_CloseFont(font);
     openFonts_.clear();
     if (ttfInit_) TTF_Quit();
+    workers_.reset();
 }
 
 std::string Assets::densitySuffixFor(float pixelsPerUnit) {
@@ -83,56 +104,101 @@ std::string Assets::fullPath(const std::string& file) const {
     return dir_ + "/" + file;
 }
 
-std::string Assets::resolve(const std::string& file) const {
+Assets::Resolved Assets::resolveFile(const std::string& file, bool isMask) const {
     if (file.empty()) return {};
     auto [stem, ext] = splitExtension(file);
-    std::vector<std::string> candidates;
-    if (!endsWith(stem, "@2x") && !endsWith(stem, "@4x")) {
-        std::string suffix = densitySuffix();
-        if (suffix == "@4x") candidates.push_back(stem + "@4x" + ext);
-        if (suffix == "@4x" || suffix == "@2x") candidates.push_back(stem + "@2x" + ext);
+    // The density asked for: by the name, else by the screen (a mask by its name only).
+    int asked = 1;
+    std::string base = stem;
+    if (endsWith(stem, "@2x") || endsWith(stem, "@4x")) {
+        asked = stem[stem.size() - 2] == '4' ? 4 : 2;
+        base = stem.substr(0, stem.size() - 3);
+    } else if (!isMask) {
+        const std::string suffix = densitySuffix();
+        asked = suffix == "@4x" ? 4 : suffix == "@2x" ? 2 : 1;
     }
-    candidates.push_back(file);
-    for (const std::string& c : candidates) {
-        std::string path = fullPath(c);
-        if (isFile(path)) return path;
+    auto name = [&](int d) { return base + (d == 4 ? "@4x" : d == 2 ? "@2x" : "") + ext; };
+    // The density asked for, the lower ones from the nearest down, then the higher ones.
+    std::vector<int> order{asked};
+    for (int d = asked / 2; d >= 1; d /= 2) order.push_back(d);
+    for (int d = asked * 2; d <= 4; d *= 2) order.push_back(d);
+    for (int d : order) {
+        std::string path = fullPath(name(d));
+        if (!isFile(path)) continue;
+        Resolved r;
+        r.path = std::move(path);
+        for (int k = d; k > asked; k /= 2) ++r.halvings;
+        for (int k = d; k < asked; k *= 2) ++r.doublings;
+        return r;
     }
     return {};
 }
 
-SDL_Surface* Assets::readPicture(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    return rgba;
+std::string Assets::resolve(const std::string& file) const { return resolveFile(file, false).path; }
+
+void Assets::warnSubstitute(const std::string& file, const Resolved& r) {
+    // A plain name at a density the art does not come in is the normal case.
+    auto [stem, ext] = splitExtension(file);
+    const bool named = endsWith(stem, "@2x") || endsWith(stem, "@4x");
+    if (!named && r.halvings == 0) return;
+    if (r.halvings == 0 && r.doublings == 0) return;
+    const int k = 1 << (r.halvings + r.doublings);
+    engine_.warn("missing image " + file + "; using " + r.path + (r.halvings ? " decoded " : " shown ") +
+                 std::to_string(k) + " times " + (r.halvings ? "smaller" : "larger"));
 }
 
-TextureRef Assets::texture(const std::string& file) {
-    std::string path = resolve(file);
-    if (!path.empty()) {
-        auto it = textures_.find(path);
+std::shared_ptr<detail::PendingPicture> Assets::startDecode(const std::string& path, int halvings, bool mask,
+                                                            bool urgent, int* width, int* height, std::string* error) {
+    std::string bytes;
+    if (!decode::readFile(path, bytes)) {
+        *error = "cannot read the file";
+        return nullptr;
+    }
+    decode::Header header;
+    if (!decode::readHeader(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), header, error))
+        return nullptr;
+    const int denom = 1 << halvings;
+    // JPEG scales by rounding up, averaging by rounding down.
+    *width = header.jpeg ? (header.width + denom - 1) / denom : std::max(1, header.width >> halvings);
+    *height = header.jpeg ? (header.height + denom - 1) / denom : std::max(1, header.height >> halvings);
+    auto job = std::make_shared<detail::PendingPicture>(std::move(bytes),
+                                                        mask ? decode::Target::Coverage : decode::Target::Colour,
+                                                        halvings);
+    workers_->submit(job, urgent);
+    return job;
+}
+
+TextureRef Assets::loadTexture(const std::string& file, bool urgent) {
+    const Resolved r = resolveFile(file, false);
+    if (!r.path.empty()) {
+        const std::string key = r.path + "#" + std::to_string(r.halvings);
+        auto it = textures_.find(key);
         if (it != textures_.end()) {
             if (TextureRef t = it->second.lock()) {
-                engine_.noteAsset({file, path, t->width(), t->height()});
+                engine_.noteAsset({file, r.path, t->width(), t->height()});
                 return t;
             }
         }
-        if (SDL_Surface* pixels = readPicture(path)) {
-            auto t = std::make_shared<Texture>(pixels, path);
-            textures_[path] = t;
-            engine_.noteAsset({file, path, t->width(), t->height()});
+        int w = 0, h = 0;
+        std::string error;
+        if (auto job = startDecode(r.path, r.halvings, false, urgent, &w, &h, &error)) {
+            warnSubstitute(file, r);
+            Engine* engine = &engine_;
+            auto t = std::make_shared<Texture>(w, h, r.path, std::move(job),
+                                               [engine](const std::string& line) { engine->warn(line); });
+            textures_[key] = t;
+            engine_.noteAsset({file, r.path, w, h});
             return t;
         }
-        engine_.warn("cannot read image " + path + ": " + IMG_GetError());
+        engine_.warn("cannot read image " + r.path + ": " + error);
     } else {
         engine_.warn("missing image " + file);
     }
     engine_.noteAsset({file, "", 0, 0});
-    SDL_Surface* empty = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
-    if (empty) SDL_FillRect(empty, nullptr, 0);
-    return std::make_shared<Texture>(empty, file, true);
+    return Texture::placeholder(file);
 }
+
+TextureRef Assets::texture(const std::string& file) { return loadTexture(file, true); }
 
 ImageSheetRef Assets::imageSheet(const std::string& file, const SheetDefinition& definition) {
     auto sheet = std::make_shared<ImageSheet>();
@@ -145,36 +211,66 @@ ImageSheetRef Assets::imageSheet(const std::string& file, const SheetDefinition&
     return sheet;
 }
 
+namespace {
+
+// A mask of a lower density than asked, grown to the size asked for.
+void growCoverage(MaskData& m, int doublings) {
+    const int k = 1 << doublings;
+    const long long w = static_cast<long long>(m.width) * k, h = static_cast<long long>(m.height) * k;
+    if (doublings <= 0 || w * h > decode::kMaxPixels) return;
+    std::vector<std::uint8_t> grown(static_cast<size_t>(w * h));
+    for (long long y = 0; y < h; ++y) {
+        const std::uint8_t* from = m.coverage.data() + static_cast<size_t>(y / k) * m.width;
+        std::uint8_t* to = grown.data() + static_cast<size_t>(y * w);
+        for (long long x = 0; x < w; ++x) to[x] = from[x / k];
+    }
+    m.coverage = std::move(grown);
+    m.width = static_cast<int>(w);
+    m.height = static_cast<int>(h);
+}
+
+}  // namespace
+
 MaskRef Assets::mask(const std::string& file) {
     // Masks are loaded as named: the caller picks the density of its mask files.
-    std::string path = fullPath(file);
-    if (isFile(path)) {
-        auto it = masks_.find(path);
+    const Resolved r = resolveFile(file, true);
+    if (!r.path.empty()) {
+        const std::string key = r.path + "#" + std::to_string(r.halvings) + "/" + std::to_string(r.doublings);
+        auto it = masks_.find(key);
         if (it != masks_.end()) {
             if (MaskRef m = it->second.lock()) {
-                engine_.noteAsset({file, path, m->width, m->height});
+                engine_.noteAsset({file, r.path, m->width, m->height});
                 return m;
             }
         }
-        if (SDL_Surface* s = readPicture(path)) {
-            auto m = std::make_shared<MaskData>();
-            m->width = s->w;
-            m->height = s->h;
-            m->coverage.resize(static_cast<size_t>(s->w) * s->h);
-            for (int y = 0; y < s->h; ++y) {
-                const auto* p = static_cast<const std::uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
-                for (int x = 0; x < s->w; ++x, p += 4) {
-                    // Luminance, and a transparent pixel covers nothing.
-                    unsigned lum = (299u * p[0] + 587u * p[1] + 114u * p[2] + 500u) / 1000u;
-                    m->coverage[static_cast<size_t>(y) * s->w + x] = static_cast<std::uint8_t>((lum * p[3] + 127u) / 255u);
-                }
-            }
-            SDL_FreeSurface(s);
-            masks_[path] = m;
-            engine_.noteAsset({file, path, m->width, m->height});
-            return m;
+        std::shared_ptr<detail::PendingPicture> job;
+        if (auto p = pendingMasks_.find(key); p != pendingMasks_.end()) {
+            job = p->second.lock();
+            pendingMasks_.erase(p);
         }
-        engine_.warn("cannot read mask " + path + ": " + IMG_GetError());
+        std::string error;
+        if (!job) {
+            int w = 0, h = 0;
+            job = startDecode(r.path, r.halvings, true, true, &w, &h, &error);
+        }
+        if (job) {
+            job->wait();
+            if (job->pixels) {
+                warnSubstitute(file, r);
+                auto m = std::make_shared<MaskData>();
+                const PixelBuffer& px = job->pixels;
+                m->width = px.width();
+                m->height = px.height();
+                m->coverage.assign(px.data(), px.data() + px.bytes());
+                m->file = file;
+                growCoverage(*m, r.doublings);
+                masks_[key] = m;
+                engine_.noteAsset({file, r.path, m->width, m->height});
+                return m;
+            }
+            error = job->error;
+        }
+        engine_.warn("cannot read mask " + r.path + ": " + error);
     } else {
         engine_.warn("missing mask " + file);
     }
@@ -182,27 +278,100 @@ MaskRef Assets::mask(const std::string& file) {
     return nullptr;
 }
 
+ImagePrefetch Assets::prefetch(const std::vector<std::string>& pictures, const std::vector<std::string>& masks) {
+    ImagePrefetch out;
+    for (const std::string& file : pictures) {
+        const Resolved r = resolveFile(file, false);
+        if (r.path.empty()) continue;  // the request itself will say it is missing
+        const std::string key = r.path + "#" + std::to_string(r.halvings);
+        auto it = textures_.find(key);
+        if (it != textures_.end())
+            if (TextureRef t = it->second.lock()) {
+                out.pictures_.push_back(std::move(t));
+                continue;
+            }
+        int w = 0, h = 0;
+        std::string error;
+        if (auto job = startDecode(r.path, r.halvings, false, false, &w, &h, &error)) {
+            warnSubstitute(file, r);
+            Engine* engine = &engine_;
+            auto t = std::make_shared<Texture>(w, h, r.path, std::move(job),
+                                               [engine](const std::string& line) { engine->warn(line); });
+            textures_[key] = t;
+            out.pictures_.push_back(std::move(t));
+        }
+    }
+    for (const std::string& file : masks) {
+        const Resolved r = resolveFile(file, true);
+        if (r.path.empty()) continue;
+        const std::string key = r.path + "#" + std::to_string(r.halvings) + "/" + std::to_string(r.doublings);
+        if (auto it = masks_.find(key); it != masks_.end() && !it->second.expired()) continue;
+        if (auto it = pendingMasks_.find(key); it != pendingMasks_.end())
+            if (auto job = it->second.lock()) {
+                out.masks_.push_back(std::move(job));
+                continue;
+            }
+        int w = 0, h = 0;
+        std::string error;
+        if (auto job = startDecode(r.path, r.halvings, true, false, &w, &h, &error)) {
+            pendingMasks_[key] = job;
+            out.masks_.push_back(std::move(job));
+        }
+    }
+    return out;
+}
+
+PixelBuffer Assets::decodePicture(const std::string& path, std::string* error, int halvings) {
+    return decode::decodeFile(path, decode::Target::Colour, halvings, error);
+}
+
+PixelBuffer Assets::decodeCoverage(const std::string& path, std::string* error) {
+    return decode::decodeFile(path, decode::Target::Coverage, 0, error);
+}
+
 // ---- fonts ----
 
 void Assets::readFontRegistry() {
     registryRead_ = true;
     std::string folder = fullPath("fonts");
-    std::ifstream in(folder + "/fonts.txt");
+    const std::string registry = folder + "/fonts.txt";
+    std::ifstream in(registry);
     std::string line;
-    while (std::getline(in, line)) {
+    for (int number = 1; std::getline(in, line); ++number) {
+        auto bad = [&](const std::string& why) {
+            engine_.warn(registry + " line " + std::to_string(number) + ": " + why + "; line skipped");
+        };
         line = trim(line);
         if (line.empty() || line.front() == '#') continue;
         size_t eq = line.find('=');
-        if (eq == std::string::npos) continue;
+        if (eq == std::string::npos) {
+            bad("expected \"family = file\"");
+            continue;
+        }
         std::string family = trim(line.substr(0, eq));
         std::string file = trim(line.substr(eq + 1));
-        if (family.empty() || file.empty()) continue;
+        if (family.empty() || file.empty()) {
+            bad("expected \"family = file\"");
+            continue;
+        }
         FontEntry e;
         // "file#N": face N of a font collection.
         if (size_t h = file.rfind('#'); h != std::string::npos && h + 1 < file.size() &&
                                         std::all_of(file.begin() + h + 1, file.end(), ::isdigit)) {
-            e.index = std::stoi(file.substr(h + 1));
+            const char* first = file.data() + h + 1;
+            const char* last = file.data() + file.size();
+            int face = 0;
+            auto [end, ec] = std::from_chars(first, last, face);
+            if (ec != std::errc() || end != last || face > 255) {
+                bad("face number " + std::string(first, last) + " is out of range");
+                continue;
+            }
+            e.index = face;
             file = trim(file.substr(0, h));
+            if (file.empty()) {
+                bad("no font file before the face number");
+                continue;
+            }
         }
         e.file = file.front() == '/' ? file : folder + "/" + file;
         if (!isFile(e.file)) {
@@ -231,10 +400,10 @@ void Assets::readFontRegistry() {
 TTF_Font* Assets::openFont(const FontEntry& entry, int pixelSize) {
     std::string key = entry.file + "#" + std::to_string(entry.index) + "@" + std::to_string(pixelSize);
     auto it = openFonts_.find(key);
-    if (it != openFonts_.end()) return it->second;
+    if (it != openFonts_.end()) return it->second.get();
     TTF_Font* f = ttfInit_ ? TTF_OpenFontIndex(entry.file.c_str(), pixelSize, entry.index) : nullptr;
     if (!f) engine_.warn("cannot open font " + entry.file + ": " + TTF_GetError());
-    openFonts_[key] = f;
+    openFonts_[key].reset(f);
     return f;
 }
 

@@ -114,7 +114,31 @@ void Image::showFrame(int frame) {
                       static_cast<float>(texture_->width()), static_cast<float>(texture_->height()));
 }
 
-void Image::maskChanged() { masked_.reset(); }
+namespace {
+
+bool maskFitsImage(const MaskData& m, float width, float height) {
+    // A mask is drawn for its piece: about as large as the piece's image. One of
+    // another density (twice or half the size) or for another piece is not.
+    const double box = static_cast<double>(width) * height;
+    const double area = static_cast<double>(m.width) * m.height;
+    if (box <= 0 || area <= 0) return false;
+    if (m.coverage.size() < static_cast<size_t>(m.width) * m.height) return false;
+    const double ratio = area / box;
+    return ratio >= 0.25 - 1e-9 && ratio <= 1.1 && m.width <= 1.3 * width && m.height <= 1.3 * height;
+}
+
+}  // namespace
+
+void Image::maskChanged() {
+    masked_.reset();
+    if (mask_ && !maskFitsImage(*mask_, width_, height_)) {
+        engine_->warn("mask " + (mask_->file.empty() ? std::string("(made in code)") : mask_->file) + " is " +
+                      std::to_string(mask_->width) + " x " + std::to_string(mask_->height) +
+                      ", which does not fit its image of " + std::to_string(static_cast<int>(width_)) + " x " +
+                      std::to_string(static_cast<int>(height_)) + "; the image is shown unmasked");
+        mask_.reset();
+    }
+}
 
 const TextureRef& Image::maskedTexture() {
     static const TextureRef none;
@@ -122,34 +146,86 @@ const TextureRef& Image::maskedTexture() {
     if (masked_ && maskedWith_ == mask_.get() && maskedX_ == maskX && maskedY_ == maskY &&
         maskedFrame_ == frame_)
         return masked_;
+    const PixelBuffer* art = texture_->pixels();
+    if (!art) return none;
 
     const MaskData& m = *mask_;
-    SDL_Surface* art = texture_->pixels();
-    // Whole art pixels around the shown rectangle; drawing picks the exact part.
-    int x0 = static_cast<int>(std::floor(srcX_)), y0 = static_cast<int>(std::floor(srcY_));
-    int x1 = static_cast<int>(std::ceil(srcX_ + srcW_)), y1 = static_cast<int>(std::ceil(srcY_ + srcH_));
-    x1 = std::min(x1, art->w);
-    y1 = std::min(y1, art->h);
-    int w = x1 - x0, h = y1 - y0;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!out) return none;
+    maskedWith_ = mask_.get();
+    maskedX_ = maskX;
+    maskedY_ = maskY;
+    maskedFrame_ = frame_;
+    masked_.reset();
 
     // Art pixel (x, y) lies at local units dst + (x - src) * k; the mask's top-left
     // pixel at the content centre plus the offset minus half the mask.
-    float kx = dstW_ / srcW_, ky = dstH_ / srcH_;
-    float originX = width_ / 2 + maskX - m.width / 2.0f;
-    float originY = height_ / 2 + maskY - m.height / 2.0f;
-    // Sampling between mask pixel centres; the taps of each column are the same on every row.
-    std::vector<Taps> columns(static_cast<size_t>(w));
-    for (int px = 0; px < w; ++px)
-        columns[static_cast<size_t>(px)] = tapsAt(dstX_ + (x0 + px + 0.5f - srcX_) * kx - originX - 0.5f, m.width);
+    const float kx = dstW_ / srcW_, ky = dstH_ / srcH_;
+    const float originX = width_ / 2 + maskX - m.width / 2.0f;
+    const float originY = height_ / 2 + maskY - m.height / 2.0f;
+
+    // The part of the mask that covers anything, one mask pixel wider all round
+    // for the sampling between pixels.
+    int mx0 = m.width, my0 = m.height, mx1 = -1, my1 = -1;
+    for (int y = 0; y < m.height; ++y) {
+        const std::uint8_t* r = m.coverage.data() + static_cast<size_t>(y) * m.width;
+        int first = 0;
+        while (first < m.width && r[first] == 0) ++first;
+        if (first == m.width) continue;
+        int last = m.width - 1;
+        while (r[last] == 0) --last;
+        mx0 = std::min(mx0, first);
+        mx1 = std::max(mx1, last);
+        my0 = std::min(my0, y);
+        my1 = y;
+    }
+    // Whole art pixels of the shown rectangle whose centres fall on that part.
+    const float fx0 = std::max(srcX_, srcX_ + (originX + mx0 - 1 - dstX_) / kx);
+    const float fx1 = std::min(srcX_ + srcW_, srcX_ + (originX + mx1 + 2 - dstX_) / kx);
+    const float fy0 = std::max(srcY_, srcY_ + (originY + my0 - 1 - dstY_) / ky);
+    const float fy1 = std::min(srcY_ + srcH_, srcY_ + (originY + my1 + 2 - dstY_) / ky);
+    const int x0 = std::max(0, static_cast<int>(std::floor(fx0)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(fy0)));
+    const int x1 = std::min(art->width(), static_cast<int>(std::ceil(fx1)));
+    const int y1 = std::min(art->height(), static_cast<int>(std::ceil(fy1)));
+    const int w = x1 - x0, h = y1 - y0;
+    if (mx1 < 0 || w <= 0 || h <= 0) {
+        // The mask hides everything: an empty picture, drawn as nothing.
+        masked_ = Texture::placeholder(texture_->path() + " (masked)");
+        maskedSrc_ = {0, 0, 0, 0};
+        return masked_;
+    }
+    PixelBuffer out(w, h, 4);
+    if (!out) return none;
+
+    // The mask pixel under an art pixel's centre, as a position between mask
+    // pixel centres: a + b * x along a row.
+    const float ax = dstX_ + (x0 + 0.5f - srcX_) * kx - originX - 0.5f;
+    const float ay = dstY_ + (y0 + 0.5f - srcY_) * ky - originY - 0.5f;
+    const bool whole = kx == 1 && ky == 1 && ax == std::floor(ax) && ay == std::floor(ay);
+    std::vector<Taps> columns;
+    if (!whole) {
+        columns.resize(static_cast<size_t>(w));
+        for (int px = 0; px < w; ++px) columns[static_cast<size_t>(px)] = tapsAt(ax + px * kx, m.width);
+    }
     for (int py = 0; py < h; ++py) {
-        const auto* src = static_cast<const std::uint8_t*>(art->pixels) +
-                          static_cast<size_t>(y0 + py) * art->pitch + static_cast<size_t>(x0) * 4;
-        auto* dst = static_cast<std::uint8_t*>(out->pixels) + static_cast<size_t>(py) * out->pitch;
+        const std::uint8_t* src = art->row(y0 + py) + static_cast<size_t>(x0) * 4;
+        std::uint8_t* dst = out.row(py);
         std::memcpy(dst, src, static_cast<size_t>(w) * 4);
-        Taps row = tapsAt(dstY_ + (y0 + py + 0.5f - srcY_) * ky - originY - 0.5f, m.height);
-        if (m.width == 0 || (row.w0 == 0 && row.w1 == 0)) {
+        if (whole) {
+            // One mask pixel per art pixel: the mask row scales the alpha column.
+            const long long my = static_cast<long long>(ay) + py;
+            const long long mx = static_cast<long long>(ax);
+            for (int px = 0; px < w; ++px) {
+                const long long cx = mx + px;
+                const std::uint32_t cover = my >= 0 && my < m.height && cx >= 0 && cx < m.width
+                                                ? m.coverage[static_cast<size_t>(my * m.width + cx)]
+                                                : 0;
+                const std::uint32_t a = dst[px * 4 + 3] * cover;
+                dst[px * 4 + 3] = static_cast<std::uint8_t>((a + 1 + (a >> 8)) >> 8);
+            }
+            continue;
+        }
+        const Taps row = tapsAt(ay + py * ky, m.height);
+        if (row.w0 == 0 && row.w1 == 0) {
             for (int px = 0; px < w; ++px) dst[px * 4 + 3] = 0;
             continue;
         }
@@ -164,13 +240,9 @@ const TextureRef& Image::maskedTexture() {
             dst[px * 4 + 3] = static_cast<std::uint8_t>((a + 1 + (a >> 8)) >> 8);
         }
     }
-    masked_ = std::make_shared<Texture>(out, texture_->path() + " (masked)");
-    maskedWith_ = mask_.get();
-    maskedX_ = maskX;
-    maskedY_ = maskY;
-    maskedFrame_ = frame_;
-    maskedOriginX_ = static_cast<float>(x0);
-    maskedOriginY_ = static_cast<float>(y0);
+    masked_ = std::make_shared<Texture>(std::move(out), texture_->path() + " (masked)");
+    // What of the shown box the masked copy covers, in local units.
+    maskedSrc_ = {dstX_ + (x0 - srcX_) * kx, dstY_ + (y0 - srcY_) * ky, w * kx, h * ky};
     return masked_;
 }
 
@@ -183,9 +255,9 @@ void Image::draw(RenderContext& rc, const Affine& parentTransform, float parentA
     BlendMode blend = blendAdd_ ? BlendMode::Add : BlendMode::Normal;
     if (mask_) {
         const TextureRef& t = maskedTexture();
-        if (!t) return;
-        rc.drawTexture(*t, srcX_ - maskedOriginX_, srcY_ - maskedOriginY_, srcW_, srcH_, dstX_, dstY_,
-                       dstW_, dstH_, m, c, blend);
+        if (!t || t->isPlaceholder()) return;
+        rc.drawTexture(*t, 0, 0, static_cast<float>(t->width()), static_cast<float>(t->height()), maskedSrc_.x,
+                       maskedSrc_.y, maskedSrc_.w, maskedSrc_.h, m, c, blend);
         return;
     }
     rc.drawTexture(*texture_, srcX_, srcY_, srcW_, srcH_, dstX_, dstY_, dstW_, dstH_, m, c, blend);

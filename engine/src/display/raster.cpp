@@ -103,20 +103,27 @@ inline std::uint32_t unit(float v) { return static_cast<std::uint32_t>(std::clam
 
 }  // namespace
 
+int reductionLevel(const Affine& toDevice, float kx, float ky) {
+    // Texture pixels per device pixel (by area); each halving of the picture halves
+    // it. The level leaves it between 0.75 and 1.5.
+    const Affine full = toDevice * Affine{kx, 0, 0, ky, 0, 0};
+    const float area = std::fabs(full.a * full.d - full.b * full.c);
+    if (!(area > 0) || !std::isfinite(area)) return 0;
+    int level = 0;
+    for (float f = 1.0f / std::sqrt(area); f >= 1.5f && level < 8; f /= 2) ++level;
+    return level;
+}
+
 void drawTexture(SDL_Surface* dst, Texture& texture, float sx, float sy, float sw, float sh, float x,
                  float y, float w, float h, const Affine& toDevice, Color modulate, BlendMode mode) {
-    if (!dst || !texture.pixels() || w == 0 || h == 0 || sw <= 0 || sh <= 0) return;
-    const float kx = w / sw, ky = h / sh;
-    // Texture pixels per device pixel (by area); each halving of the picture halves it.
-    const Affine full = toDevice * Affine{kx, 0, 0, ky, 0, 0};
-    const float shrink = 1.0f / std::sqrt(std::fabs(full.a * full.d - full.b * full.c));
-    int level = 0;
-    for (float f = shrink; f >= 2.0f * 0.75f && level < 8; f /= 2) ++level;
-    const SDL_Surface* src = texture.reduced(level);
+    if (!dst || w == 0 || h == 0 || sw <= 0 || sh <= 0) return;
+    const int level = reductionLevel(toDevice, w / sw, h / sh);
+    const PixelBuffer* src = texture.reduced(level);
     if (!src) return;
     if (level > 0) {
         // The same rectangle in the halved picture's pixels.
-        const float rx = static_cast<float>(src->w) / texture.width(), ry = static_cast<float>(src->h) / texture.height();
+        const float rx = static_cast<float>(src->width()) / texture.width(),
+                    ry = static_cast<float>(src->height()) / texture.height();
         sx *= rx;
         sw *= rx;
         sy *= ry;
@@ -133,12 +140,12 @@ void drawTexture(SDL_Surface* dst, Texture& texture, float sx, float sy, float s
     if (ma == 0) return;
     // Only whole pixels of the rectangle that lie in the picture are ever read.
     const int minU = std::max(0, static_cast<int>(std::floor(sx)));
-    const int maxU = std::min(src->w, static_cast<int>(std::ceil(sx + sw))) - 1;
+    const int maxU = std::min(src->width(), static_cast<int>(std::ceil(sx + sw))) - 1;
     const int minV = std::max(0, static_cast<int>(std::floor(sy)));
-    const int maxV = std::min(src->h, static_cast<int>(std::ceil(sy + sh))) - 1;
+    const int maxV = std::min(src->height(), static_cast<int>(std::ceil(sy + sh))) - 1;
     if (minU > maxU || minV > maxV) return;
-    const auto* pixels = static_cast<const std::uint8_t*>(src->pixels);
-    const int pitch = src->pitch;
+    const std::uint8_t* pixels = src->data();
+    const size_t pitch = src->pitch();
     const bool plain = mr == 256 && mg == 256 && mb == 256;
     // Steps in 16.16 fixed point along a row.
     const auto fixedDu = static_cast<std::int64_t>(std::llround(deviceToTex.a * 65536.0));
@@ -157,9 +164,9 @@ void drawTexture(SDL_Surface* dst, Texture& texture, float sx, float sy, float s
                      std::uint32_t a = (p[3] * ma) >> 8;
                      if (a == 0) continue;
                      if (plain) {
-                         blend<kMode>(row[i], p[0], p[1], p[2], a);
+                         blend<kMode>(row[i], p[2], p[1], p[0], a);
                      } else {
-                         blend<kMode>(row[i], (p[0] * mr) >> 8, (p[1] * mg) >> 8, (p[2] * mb) >> 8, a);
+                         blend<kMode>(row[i], (p[2] * mr) >> 8, (p[1] * mg) >> 8, (p[0] * mb) >> 8, a);
                      }
                  }
              });

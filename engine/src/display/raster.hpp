@@ -13,6 +13,11 @@ namespace eng::raster {
 void drawTexture(SDL_Surface* dst, Texture& texture, float sx, float sy, float sw, float sh, float x,
                  float y, float w, float h, const Affine& toDevice, Color modulate, BlendMode blend);
 
+// How many times to halve a picture drawn with this transform (its pixels scaled
+// by kx, ky into local units) so that the copy is sampled at about one pixel per
+// device pixel.
+int reductionLevel(const Affine& toDevice, float kx, float ky);
+
 void fillRect(SDL_Surface* dst, float x, float y, float w, float h, const Affine& toDevice, Color color,
               BlendMode blend);
 

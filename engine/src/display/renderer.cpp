@@ -5,6 +5,7 @@
 #include <eng/render.hpp>
 
 #include "raster.hpp"
+#include "sdl_handles.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -43,77 +44,26 @@ constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 
 }  // namespace
 
-// ---- Texture ----
-
-Texture::Texture(SDL_Surface* pixels, std::string path, bool placeholder)
-    : pixels_(pixels), path_(std::move(path)), placeholder_(placeholder) {
-    if (pixels_) {
-        width_ = pixels_->w;
-        height_ = pixels_->h;
-    }
-}
-
-Texture::~Texture() {
-    // A renderer that is gone took its textures with it.
-    if (uploaded_ && !uploadedTo_.expired()) SDL_DestroyTexture(uploaded_);
-    for (SDL_Surface* s : reduced_)
-        if (s) SDL_FreeSurface(s);
-    if (pixels_) SDL_FreeSurface(pixels_);
-}
-
-const SDL_Surface* Texture::reduced(int level) {
-    if (level <= 0 || !pixels_) return pixels_;
-    if (reduced_.size() < static_cast<size_t>(level)) reduced_.resize(static_cast<size_t>(level), nullptr);
-    if (SDL_Surface* done = reduced_[static_cast<size_t>(level - 1)]) return done;
-    const SDL_Surface* from = reduced(level - 1);
-    if (!from) return nullptr;
-    // Each pixel averages a 2 x 2 block, weighting colours by their alpha (an odd
-    // last row or column averages what there is).
-    const int w = std::max(1, from->w / 2), h = std::max(1, from->h / 2);
-    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!to) return from;
-    for (int y = 0; y < h; ++y) {
-        auto* out = static_cast<Uint8*>(to->pixels) + static_cast<size_t>(y) * to->pitch;
-        for (int x = 0; x < w; ++x, out += 4) {
-            unsigned r = 0, g = 0, b = 0, a = 0, n = 0;
-            for (int dy = 0; dy < 2; ++dy) {
-                int sy = std::min(from->h - 1, 2 * y + dy);
-                const auto* row = static_cast<const Uint8*>(from->pixels) + static_cast<size_t>(sy) * from->pitch;
-                for (int dx = 0; dx < 2; ++dx) {
-                    const Uint8* p = row + static_cast<size_t>(std::min(from->w - 1, 2 * x + dx)) * 4;
-                    r += p[0] * p[3];
-                    g += p[1] * p[3];
-                    b += p[2] * p[3];
-                    a += p[3];
-                    ++n;
-                }
-            }
-            out[0] = static_cast<Uint8>(a ? r / a : 0);
-            out[1] = static_cast<Uint8>(a ? g / a : 0);
-            out[2] = static_cast<Uint8>(a ? b / a : 0);
-            out[3] = static_cast<Uint8>((a + n / 2) / n);
-        }
-    }
-    reduced_[static_cast<size_t>(level - 1)] = to;
-    return to;
-}
-
 // ---- RenderContext ----
 
 RenderContext::RenderContext(std::shared_ptr<SDL_Renderer> renderer, Affine stageTransform, float pixelsPerUnit,
                              SDL_Surface* frame)
     : renderer_(std::move(renderer)), stage_(stageTransform), pixelsPerUnit_(pixelsPerUnit), frame_(frame) {}
 
-SDL_Texture* RenderContext::upload(Texture& t) {
-    if (t.uploaded_ && t.uploadedTo_.lock() == renderer_) return t.uploaded_;
-    if (t.uploaded_ && !t.uploadedTo_.expired()) SDL_DestroyTexture(t.uploaded_);
-    t.uploaded_ = nullptr;
-    if (!t.pixels_ || !renderer_) return nullptr;
-    t.uploaded_ = SDL_CreateTextureFromSurface(renderer_.get(), t.pixels_);
-    if (!t.uploaded_) return nullptr;
-    t.uploadedTo_ = renderer_;
-    SDL_SetTextureScaleMode(t.uploaded_, SDL_ScaleModeLinear);
-    return t.uploaded_;
+SDL_Texture* RenderContext::upload(Texture& t, int level) {
+    if (t.uploaded_.size() <= static_cast<size_t>(level)) t.uploaded_.resize(static_cast<size_t>(level) + 1);
+    detail::UploadedTexture& slot = t.uploaded_[static_cast<size_t>(level)];
+    if (slot.on(renderer_)) return slot.texture;
+    slot.reset();
+    const PixelBuffer* px = t.reduced(level);
+    if (!px || !renderer_) return nullptr;
+    SDL_Texture* made = SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                          px->width(), px->height());
+    if (!made) return nullptr;
+    SDL_UpdateTexture(made, nullptr, px->data(), static_cast<int>(px->pitch()));
+    SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+    slot = detail::UploadedTexture(made, renderer_);
+    return made;
 }
 
 void RenderContext::drawTexture(Texture& texture, float sx, float sy, float sw, float sh, float x,
@@ -124,10 +74,13 @@ void RenderContext::drawTexture(Texture& texture, float sx, float sy, float sw, 
         raster::drawTexture(frame_, texture, sx, sy, sw, sh, x, y, w, h, toDevice, modulate, blend);
         return;
     }
-    SDL_Texture* t = upload(texture);
+    // Drawn much smaller than its pixels, a picture is sampled from a halved copy,
+    // so that linear filtering (which reads four pixels) does not skip detail.
+    const int level = raster::reductionLevel(toDevice, w / sw, h / sh);
+    SDL_Texture* t = upload(texture, level);
     if (!t) return;
     if (SDL_SetTextureBlendMode(t, sdlBlend(blend)) != 0) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    float tw = static_cast<float>(texture.width()), th = static_cast<float>(texture.height());
+    const float tw = static_cast<float>(texture.width()), th = static_cast<float>(texture.height());
     SDL_Vertex v[4];
     quad(v, x, y, w, h, toDevice,
          {toByte(modulate.r), toByte(modulate.g), toByte(modulate.b), toByte(modulate.a)}, sx / tw,

@@ -8,8 +8,11 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include "sdl_handles.hpp"
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace eng {
 
@@ -91,16 +94,21 @@ struct Coverage {
 
 Coverage coverageOf(SDL_Surface* glyphs) {
     Coverage c;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
+    // Blended glyphs come as ARGB8888; anything else is converted to it first.
+    detail::SurfacePtr converted;
+    SDL_Surface* s = glyphs;
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        converted.reset(SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0));
+        s = converted.get();
+    }
     if (!s) return c;
     c.width = s->w;
     c.height = s->h;
     c.alpha.resize(static_cast<size_t>(s->w) * s->h);
     for (int y = 0; y < s->h; ++y) {
-        const auto* p = static_cast<const std::uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
-        for (int x = 0; x < s->w; ++x) c.alpha[static_cast<size_t>(y) * s->w + x] = p[x * 4 + 3];
+        const auto* p = static_cast<const std::uint32_t*>(s->pixels) + static_cast<size_t>(y) * (s->pitch / 4);
+        for (int x = 0; x < s->w; ++x) c.alpha[static_cast<size_t>(y) * s->w + x] = static_cast<std::uint8_t>(p[x] >> 24);
     }
-    SDL_FreeSurface(s);
     return c;
 }
 
@@ -178,10 +186,8 @@ Coverage renderLine(const std::string& line, const std::vector<FontFace>& chain,
         lineSkip = std::max(lineSkip, TTF_FontLineSkip(font));
         int w = 0, h = 0;
         TTF_SizeUTF8(font, text.c_str(), &w, &h);
-        if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255})) {
-            p.cov = coverageOf(s);
-            SDL_FreeSurface(s);
-        }
+        if (detail::SurfacePtr s{TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255})})
+            p.cov = coverageOf(s.get());
         p.advance = std::max(w, p.cov.width);
         width += p.advance;
         pieces.push_back(std::move(p));
@@ -199,17 +205,17 @@ Coverage renderLine(const std::string& line, const std::vector<FontFace>& chain,
     return out;
 }
 
-// Paints a coverage in a colour over an RGBA32 surface at (x, y), straight alpha.
-void paintOver(SDL_Surface* dst, const Coverage& cov, int x, int y, Color color) {
+// Paints a coverage in a colour over BGRA pixels at (x, y), straight alpha.
+void paintOver(PixelBuffer& dst, const Coverage& cov, int x, int y, Color color) {
     const float cr = std::clamp(color.r, 0.0f, 1.0f) * 255, cg = std::clamp(color.g, 0.0f, 1.0f) * 255,
                 cb = std::clamp(color.b, 0.0f, 1.0f) * 255, ca = std::clamp(color.a, 0.0f, 1.0f);
     for (int j = 0; j < cov.height; ++j) {
         int ty = y + j;
-        if (ty < 0 || ty >= dst->h) continue;
-        auto* row = static_cast<std::uint8_t*>(dst->pixels) + static_cast<size_t>(ty) * dst->pitch;
+        if (ty < 0 || ty >= dst.height()) continue;
+        std::uint8_t* row = dst.row(ty);
         for (int i = 0; i < cov.width; ++i) {
             int tx = x + i;
-            if (tx < 0 || tx >= dst->w) continue;
+            if (tx < 0 || tx >= dst.width()) continue;
             float sa = cov.alpha[static_cast<size_t>(j) * cov.width + i] / 255.0f * ca;
             if (sa <= 0) continue;
             std::uint8_t* p = row + tx * 4;
@@ -218,9 +224,9 @@ void paintOver(SDL_Surface* dst, const Coverage& cov, int x, int y, Color color)
             auto mix = [&](float s, std::uint8_t d) {
                 return static_cast<std::uint8_t>(std::lround((s * sa + d * da * (1 - sa)) / oa));
             };
-            p[0] = mix(cr, p[0]);
+            p[0] = mix(cb, p[0]);
             p[1] = mix(cg, p[1]);
-            p[2] = mix(cb, p[2]);
+            p[2] = mix(cr, p[2]);
             p[3] = static_cast<std::uint8_t>(std::lround(oa * 255));
         }
     }
@@ -290,10 +296,9 @@ void Text::render() {
 
     // Embossing: a light copy below right and a dark one above left of the text.
     const int e = style_.embossed ? std::max(1, static_cast<int>(std::lround(ppu))) : 0;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, block.width + 2 * e, block.height + 2 * e, 32,
-                                                      SDL_PIXELFORMAT_RGBA32);
+    PixelBuffer out(block.width + 2 * e, block.height + 2 * e, 4);
     if (!out) return;
-    SDL_FillRect(out, nullptr, 0);
+    std::memset(out.data(), 0, out.bytes());
     if (e > 0) {
         paintOver(out, block, 2 * e, 2 * e, {1, 1, 1, 0.6f});
         paintOver(out, block, 0, 0, {0, 0, 0, 0.6f});
@@ -302,7 +307,7 @@ void Text::render() {
     width_ = block.width / ppu;
     height_ = block.height / ppu;
     pad_ = e / ppu;
-    rendered_ = std::make_shared<Texture>(out, "text");
+    rendered_ = std::make_shared<Texture>(std::move(out), "text");
 }
 
 void Text::draw(RenderContext& rc, const Affine& parentTransform, float parentAlpha) {

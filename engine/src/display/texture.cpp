@@ -1,0 +1,88 @@
+// Pictures: their pixels (decoded on a worker or made here), halved copies for
+// strongly shrunk drawing, and their copies on a window's renderer.
+#include <eng/render.hpp>
+
+#include "decode.hpp"
+#include "sdl_handles.hpp"
+#include "workers.hpp"
+
+#include <atomic>
+
+namespace eng {
+
+namespace {
+std::atomic<std::uint64_t> nextSerial{1};
+}
+
+Texture::Texture(PixelBuffer pixels, std::string path)
+    : pixels_(std::move(pixels)), path_(std::move(path)), serial_(nextSerial++) {
+    width_ = pixels_.width();
+    height_ = pixels_.height();
+    failed_ = !pixels_;
+}
+
+Texture::Texture(int width, int height, std::string path, std::shared_ptr<detail::PendingPicture> pending,
+                 std::function<void(const std::string&)> warn)
+    : pending_(std::move(pending)), warn_(std::move(warn)), width_(width), height_(height), path_(std::move(path)),
+      serial_(nextSerial++) {}
+
+std::shared_ptr<Texture> Texture::placeholder(std::string path) {
+    auto t = std::make_shared<Texture>(PixelBuffer(), std::move(path));
+    t->placeholder_ = true;
+    t->width_ = t->height_ = 1;
+    return t;
+}
+
+Texture::~Texture() = default;
+
+bool Texture::isReady() const { return !pending_ || pending_->done(); }
+
+void Texture::resolve() {
+    if (!pending_) return;
+    std::shared_ptr<detail::PendingPicture> job = std::move(pending_);
+    job->wait();
+    if (!job->warning.empty() && warn_) warn_(job->warning + ": " + path_);
+    if (!job->pixels) {
+        failed_ = true;
+        if (warn_) warn_("cannot decode image " + path_ + ": " + job->error);
+        return;
+    }
+    pixels_ = std::move(job->pixels);
+    // The decode may round a halved size differently from the header's estimate.
+    width_ = pixels_.width();
+    height_ = pixels_.height();
+}
+
+const PixelBuffer* Texture::pixels() {
+    resolve();
+    return pixels_ ? &pixels_ : nullptr;
+}
+
+const PixelBuffer* Texture::reduced(int level) {
+    const PixelBuffer* base = pixels();
+    if (level <= 0 || !base) return base;
+    if (reduced_.size() < static_cast<size_t>(level)) reduced_.resize(static_cast<size_t>(level));
+    PixelBuffer& slot = reduced_[static_cast<size_t>(level - 1)];
+    if (slot) return &slot;
+    const PixelBuffer* from = reduced(level - 1);
+    if (!from) return nullptr;
+    if (from->width() <= 1 && from->height() <= 1) return from;
+    slot = decode::halve(*from);
+    return slot ? &slot : from;
+}
+
+bool Texture::isOpaque() {
+    if (opaque_ >= 0) return opaque_ == 1;
+    const PixelBuffer* p = pixels();
+    bool all = p != nullptr;
+    for (int y = 0; all && y < p->height(); ++y) {
+        const std::uint8_t* row = p->row(y);
+        unsigned acc = 255;
+        for (int x = 0; x < p->width(); ++x) acc &= row[x * 4 + 3];
+        all = acc == 255;
+    }
+    opaque_ = all ? 1 : 0;
+    return all;
+}
+
+}  // namespace eng

@@ -1,0 +1,73 @@
+#include "workers.hpp"
+
+#include <algorithm>
+
+namespace eng::detail {
+
+void PendingPicture::run() {
+    pixels = decode::decodeMemory(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), target, halvings,
+                                  &error, &warning);
+    if (!pixels && error.empty()) error = "cannot decode";
+    std::string().swap(bytes);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        state.store(kDone, std::memory_order_release);
+    }
+    finished.notify_all();
+}
+
+bool PendingPicture::runIfQueued() {
+    int expected = kQueued;
+    if (!state.compare_exchange_strong(expected, kRunning, std::memory_order_acq_rel)) return false;
+    run();
+    return true;
+}
+
+void PendingPicture::wait() {
+    if (done() || runIfQueued()) return;
+    std::unique_lock<std::mutex> lock(mutex);
+    finished.wait(lock, [this] { return state.load(std::memory_order_acquire) == kDone; });
+}
+
+DecodeWorkers::~DecodeWorkers() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+    // Jobs still queued are decoded by whoever waits for them.
+}
+
+void DecodeWorkers::start() {
+    const unsigned hw = std::max(2u, std::thread::hardware_concurrency());
+    const unsigned n = std::clamp(hw - 1, 2u, 8u);
+    for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { loop(); });
+}
+
+void DecodeWorkers::submit(const std::shared_ptr<PendingPicture>& job, bool urgent) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (threads_.empty()) start();
+        (urgent ? urgent_ : later_).push_back(job);
+    }
+    wake_.notify_one();
+}
+
+void DecodeWorkers::loop() {
+    for (;;) {
+        std::shared_ptr<PendingPicture> job;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [this] { return stop_ || !urgent_.empty() || !later_.empty(); });
+            if (stop_) return;
+            auto& queue = urgent_.empty() ? later_ : urgent_;
+            job = std::move(queue.front());
+            queue.pop_front();
+        }
+        if (job.use_count() == 1) continue;  // nobody wants it any more
+        job->runIfQueued();
+    }
+}
+
+}  // namespace eng::detail

@@ -1,0 +1,65 @@
+#pragma once
+// Worker threads that decode picture files, and the decodes themselves: each one
+// can be waited for alone, and one that no worker has started yet is decoded by
+// the thread that waits for it instead of queueing behind the others.
+#include <eng/render.hpp>
+
+#include "decode.hpp"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace eng::detail {
+
+struct PendingPicture {
+    PendingPicture(std::string bytes, decode::Target target, int halvings)
+        : bytes(std::move(bytes)), target(target), halvings(halvings) {}
+
+    // Decodes now unless another thread has started; true when this call did it.
+    bool runIfQueued();
+    // Returns once decoded (decoding here when no worker has started it yet).
+    void wait();
+    bool done() const { return state.load(std::memory_order_acquire) == kDone; }
+
+    // The results, to be read only after wait() or done().
+    PixelBuffer pixels;
+    std::string error, warning;
+
+private:
+    static constexpr int kQueued = 0, kRunning = 1, kDone = 2;
+    void run();
+    std::atomic<int> state{kQueued};
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::string bytes;  // the file, dropped once decoded
+    decode::Target target;
+    int halvings;
+};
+
+class DecodeWorkers {
+public:
+    DecodeWorkers() = default;
+    ~DecodeWorkers();
+    DecodeWorkers(const DecodeWorkers&) = delete;
+    DecodeWorkers& operator=(const DecodeWorkers&) = delete;
+
+    // Urgent decodes go before those that were asked for ahead of need.
+    void submit(const std::shared_ptr<PendingPicture>& job, bool urgent);
+
+private:
+    void start();
+    void loop();
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::shared_ptr<PendingPicture>> urgent_, later_;
+    std::vector<std::thread> threads_;
+    bool stop_ = false;
+};
+
+}  // namespace eng::detail
