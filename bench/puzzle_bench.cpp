@@ -4,6 +4,7 @@
 #include "game/game.hpp"
 #include "scenes/puzzle/puzzlescene.hpp"
 #include "scenes/puzzles/definitions.hpp"
+#include "tests/support/puzzle_access.hpp"
 
 #include <eng/engine.hpp>
 #include <eng/storage.hpp>
@@ -97,7 +98,7 @@ BENCHMARK(BM_PuzzleBuildAndFirstDraw4x24)->Unit(benchmark::kMillisecond)->Iterat
 void settlingFrame(benchmark::State& state, bool draw) {
     BenchGame game;
     auto scene = game.build();
-    puzzle::PuzzleState& s = scene->state();
+    puzzle::testaccess s(*scene);
     game.engine().render();
     for (auto _ : state) {
         state.PauseTiming();

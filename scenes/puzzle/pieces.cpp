@@ -1,10 +1,6 @@
 #include "scenes/puzzle/pieces.hpp"
 
-#include "scenes/puzzle/puzzlescene.hpp"
-#include "scenes/shared/placedimage.hpp"
-#include "sheets/piecesheets.hpp"
 
-#include <eng/engine.hpp>
 
 namespace puzzle {
 namespace {
@@ -91,67 +87,5 @@ std::string maskfile(int piececount, int piece, const std::string& suffix) {
 }
 
 std::string outlinefile(int piececount) { return std::to_string(piececount) + "outline.png"; }
-
-// ---- the scene's steps ----
-
-void PuzzleScene::chooseartwork() {
-    ArtworkSet set = chooseartworkset(s_.contentscale, s_.numberofpieces, def_.picture);
-    s_.piecesheetname = set.piecesheetname;
-    s_.scalefactor = set.scalefactor;
-    s_.imagescale = set.imagescale;
-    s_.suffix = set.suffix;
-    s_.piecesheetdata = sheets::find(set.piecesheetname);
-    s_.puzzlesheet = engine_.newImageSheet(set.picturefile, *s_.piecesheetdata);
-}
-
-void PuzzleScene::placeboard() {
-    // "back.jpg" with its top-left corner at (94, 0); the full-bleed frame at (-106.5, -20).
-    s_.boardback = scenes::placedimage(engine_, s_.scenegroup, "boardback", "back.jpg", 387, 322, 94 + 387 / 2.0f,
-                                       322 / 2.0f);
-    s_.puzzleframe = scenes::placedimage(engine_, s_.scenegroup, "puzzleframe", "puzzleback2.png", 693, 360,
-                                         -106.5f + 693 / 2.0f, -20 + 360 / 2.0f);
-}
-
-void PuzzleScene::makepieces() {
-    const int n = s_.numberofpieces;
-    std::span<const PieceRow> rows = piecetable(n);
-    const float scale = static_cast<float>(s_.scalefactor);
-    for (int i = 1; i <= n; ++i) {
-        const PieceRow& row = rows[i - 1];
-        // The anchor as fractions of the piece's frame, the same at every density.
-        const eng::SheetFrame& frame = s_.piecesheetdata->frame(i);
-        s_.pieceanchorx[i] = (row.anchorpointx * scale - frame.x) / frame.width;
-        s_.pieceanchory[i] = (row.anchorpointy * scale - frame.y) / frame.height;
-        s_.targetx[i] = row.targetx;
-        s_.targety[i] = row.targety;
-        s_.maskoffsetx[i] = row.maskoffsetx;
-        s_.maskoffsety[i] = row.maskoffsety;
-        s_.piecemasks[i] = engine_.loadMask(maskfile(n, i, s_.suffix));
-    }
-    for (int i = 1; i <= n; ++i) {
-        eng::Image* piece = engine_.newImage(s_.scenegroup, s_.puzzlesheet, i);
-        piece->name = "piece" + std::to_string(i);
-        piece->anchorX = s_.pieceanchorx[i];
-        piece->anchorY = s_.pieceanchory[i];
-        piece->setMask(s_.piecemasks[i]);
-        piece->maskX = s_.maskoffsetx[i] * scale;
-        piece->maskY = s_.maskoffsety[i] * scale;
-        piece->isHitTestMasked = true;
-        piece->xScale = piece->yScale = s_.trayscale * s_.imagescale;
-        s_.pieces[i] = piece;
-    }
-}
-
-void PuzzleScene::makeaids() {
-    if (s_.backhelp) {
-        // By its plain name: the display picks its density by its own rule.
-        s_.backhelpimage =
-            scenes::placedimage(engine_, nullptr, "backhelpimage", def_.picture + ".jpg", 385, 320, 288, 160, 1, 0.3f);
-    }
-    if (s_.outline) {
-        s_.outlineimage =
-            scenes::placedimage(engine_, nullptr, "outlineimage", outlinefile(s_.numberofpieces), 388, 320, 290, 160);
-    }
-}
 
 }  // namespace puzzle

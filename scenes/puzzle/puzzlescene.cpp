@@ -1,20 +1,19 @@
 #include "scenes/puzzle/puzzlescene.hpp"
 
 #include "app/settings.hpp"
-#include "scenes/puzzle/pieces.hpp"
+#include "scenes/shared/button.hpp"
 #include "scenes/shared/placedimage.hpp"
 
 #include <eng/audio.hpp>
 #include <eng/particles.hpp>
 #include <eng/storage.hpp>
 
-#include <ctime>
 #include <random>
 
 namespace puzzle {
 
 PuzzleScene::PuzzleScene(app::AppContext& app, const scenedefinition& definition, const cast::catalogue& rigs)
-    : app_(app), engine_(app.engine), def_(definition), decor_(rigs) {}
+    : app_(app), engine_(app.engine), def_(definition), decor_(rigs), celebration_(app.engine), buttons_(app.engine) {}
 
 PuzzleScene::~PuzzleScene() = default;
 
@@ -24,79 +23,60 @@ int PuzzleScene::random(int lo, int hi) {
 }
 
 eng::Group* PuzzleScene::create() {
-    s_.scenegroup = engine_.newGroup();
-    s_.scenegroup->name = "scenegroup";
+    scenegroup_ = engine_.newGroup();
+    scenegroup_->name = "scenegroup";
     loadsounds();
-    readsettings();
-    resetartwork();
-    builddecorations();
-    chooseartwork();
-    resetpiecestate();
-    placeboard();
-    makepieces();
-    dealtray();
-    makeaids();
-    makebuttons();
+    settings_ = readsettings(app_.settings());
+    const int n = settings_.numberofpieces;
+    board_ = std::make_unique<board>(engine_, n, settings_.margin);
+    decor_.build(engine_, scenegroup_, def_);
+    board_->chooseartwork(engine_.contentScale(), def_.picture);
+    tray_ = Tray(n);
+    reseed();
+    board_->placeboard(scenegroup_);
+    board_->makepieces(scenegroup_);
+    tray_.firstdeal(draws(), board_->pieces());
+    board_->makeaids(settings_.backhelp, settings_.outline, def_.picture);
+    buttons_.make(n, sounds_.button, sounds_.phrases);
     makelivebackdrop();
-    makeemitters();
+    celebration_.makeemitters(scenegroup_);
     firstlayering();
-    skipifasked();
-    s_.phraseindex = random(1, 4);
-    s_.phrasechannel = 20;
+    if (def_.skippuzzle) {
+        board_->placeall();
+        checkcomplete();
+    }
+    buttons_.startphrases(random(1, 4));
     registerlisteners();
     // The two buttons made outside the group come last, the phrase button first,
     // so the randomize button ends in front of everything.
-    if (s_.skerrowbutton && !s_.scenegroup->contains(s_.skerrowbutton)) s_.scenegroup->insert(s_.skerrowbutton);
-    if (s_.randomizebutton && !s_.scenegroup->contains(s_.randomizebutton)) s_.scenegroup->insert(s_.randomizebutton);
-    return s_.scenegroup;
+    for (eng::Node* button : {buttons_.skerrowbutton(), buttons_.randomizebutton()})
+        if (!scenegroup_->contains(button)) scenegroup_->insert(button);
+    return scenegroup_;
 }
 
 void PuzzleScene::loadsounds() {
     eng::Audio& audio = engine_.audio();
-    s_.chimesound = audio.loadSound("chime.wav");
-    s_.applausesound = audio.loadSound("applause.wav");
-    s_.boingsound = audio.loadSound("boing2.wav");
-    s_.returnsound = audio.loadSound("return1.wav");
-    s_.buttonsound = audio.loadSound("button.wav");
+    sounds_.chime = audio.loadSound("chime.wav");
+    sounds_.applause = audio.loadSound("applause.wav");
+    sounds_.boing = audio.loadSound("boing2.wav");
+    sounds_.ret = audio.loadSound("return1.wav");
+    sounds_.button = audio.loadSound("button.wav");
     static constexpr const char* kPhrases[4] = {"arr.wav", "ayematie.wav", "allhands.wav", "thereshe.wav"};
-    for (int i = 0; i < 4; ++i) s_.skerrowphrases[i] = audio.loadSound(kPhrases[i]);
-    s_.phraseready = true;
+    for (int i = 0; i < 4; ++i) sounds_.phrases[static_cast<size_t>(i)] = audio.loadSound(kPhrases[i]);
 }
 
-void PuzzleScene::readsettings() {
+PuzzleScene::settingsread PuzzleScene::readsettings(const eng::Box& box) {
     // A value that is missing or damaged takes its default; a piece count the
     // tables do not know plays as 9 pieces.
-    const eng::Box& box = app_.settings();
-    s_.numberofpieces = app::settings::numberOfPieces(box);
-    s_.backhelp = app::settings::backHelp(box);
-    s_.outline = app::settings::outline(box);
-    s_.margin = static_cast<float>(app::settings::margin(box));
+    settingsread s;
+    s.numberofpieces = app::settings::numberOfPieces(box);
+    s.backhelp = app::settings::backHelp(box);
+    s.outline = app::settings::outline(box);
+    s.margin = static_cast<float>(app::settings::margin(box));
+    return s;
 }
 
-void PuzzleScene::resetartwork() {
-    s_.placedcount = 0;
-    s_.randomizefaded = false;
-    s_.scalefactor = 1;
-    s_.imagescale = 1;
-    s_.suffix.clear();
-    s_.contentscale = engine_.contentScale();
-}
-
-void PuzzleScene::resetpiecestate() {
-    const int n = s_.numberofpieces;
-    s_.trayscale = trayscalefor(n);
-    tray_ = Tray(n);
-    s_.pieceheld.fill(false);
-    s_.pieceplaced.fill(false);
-    s_.drag.fill(DragHold{});
-    s_.piecehandler.fill(0);
-    s_.freeslotx = s_.freesloty = 0;
-    s_.dragfree = true;
-    s_.puzzledone = false;
-    s_.celebrating = false;
-    s_.stars.clear();
-    s_.starspeed.clear();
-    s_.nextstar = 1;
+void PuzzleScene::reseed() {
     // Every visit deals afresh: the seed is the clock in whole seconds, and two
     // draws are thrown away before the first deal.
     app_.random.seed(static_cast<std::uint32_t>(clockseconds ? clockseconds() : engine_.clockSeconds()));
@@ -104,56 +84,142 @@ void PuzzleScene::resetpiecestate() {
 }
 
 void PuzzleScene::makelivebackdrop() {
-    s_.livebackdrop =
+    livebackdrop_ =
         scenes::placedimage(engine_, nullptr, "livebackdrop", "skerrowsprites/" + def_.backdrop, 385, 320, 287.5f, 160);
-    s_.livebackdrop->isVisible = false;
+    livebackdrop_->isVisible = false;
 }
 
-void PuzzleScene::builddecorations() { decor_.build(engine_, s_.scenegroup, def_); }
-
-void PuzzleScene::layerdecorations() { decor_.firstlayering(s_.scenegroup); }
-
 void PuzzleScene::firstlayering() {
-    eng::Group* g = s_.scenegroup;
-    if (s_.backhelpimage) g->insert(s_.backhelpimage);
-    if (s_.outlineimage) g->insert(s_.outlineimage);
-    g->insert(s_.livebackdrop);
+    eng::Group* g = scenegroup_;
+    if (eng::Node* aid = board_->backhelpimage()) g->insert(aid);
+    if (eng::Node* aid = board_->outlineimage()) g->insert(aid);
+    g->insert(livebackdrop_);
     eng::Particles& particles = engine_.particles();
     for (const char* emitter : {"E1", "E3"})
         if (eng::Node* node = particles.emitterNode(emitter)) g->insert(node);
-    if (s_.backbutton) g->insert(s_.backbutton);
-    layerdecorations();
-}
-
-void PuzzleScene::skipifasked() {
-    if (!def_.skippuzzle) return;
-    for (int k = 1; k <= s_.numberofpieces; ++k) s_.pieceplaced[k] = true;
-    checkcomplete();
+    g->insert(buttons_.backbutton());
+    decor_.firstlayering(g);
 }
 
 void PuzzleScene::registerlisteners() {
-    s_.listenforbackid = engine_.addFrameListener([this] { listenforback(); });
-    if (s_.skerrowbutton)
-        s_.skerrowhandler = s_.skerrowbutton->addTouch([this](eng::TouchEvent& e) { return skerrowtouched(e); });
-    if (s_.backbutton)
-        s_.backhandler = s_.backbutton->addTouch([this](eng::TouchEvent& e) { return backtouched(e); });
-    // Pieces 4, 3, 2, 1 first, then 5 upwards.
-    for (int k : {4, 3, 2, 1})
-        s_.piecehandler[k] = s_.pieces[k]->addTouch([this, k](eng::TouchEvent& e) { return dragpiece(k, e); });
-    for (int k = 5; k <= s_.numberofpieces; ++k)
-        s_.piecehandler[k] = s_.pieces[k]->addTouch([this, k](eng::TouchEvent& e) { return dragpiece(k, e); });
-    if (s_.randomizebutton)
-        s_.randomizehandler =
-            s_.randomizebutton->addTouch([this](eng::TouchEvent& e) { return randomizetouched(e); });
-    s_.puzzleloopid = engine_.addFrameListener([this] { puzzleloop(); });
+    listenforbackid_ = engine_.addFrameListener([this] { listenforback(); });
+    buttons_.attachphraseandback({.randomize = [this] { tray_.randomizetray(draws(), board_->pieces(), board_->placedflags()); },
+                                  .back = [this] { leave(); }},
+                                 draws());
+    board_->attachpieces(scenegroup_, {.pickedup = [this] { engine_.audio().play(sounds_.boing); },
+                                       .returned = [this] { engine_.audio().play(sounds_.ret); },
+                                       .snapped = [this](int k) { snapped(k); }});
+    buttons_.attachrandomize();
+    puzzleloopid_ = engine_.addFrameListener([this] { puzzleloop(); });
 }
+
+// ---- the frame ----
 
 void PuzzleScene::puzzleloop() {
     engine_.particles().update();
-    if (s_.puzzledone) starframe();
-    if (s_.celebrating) celebrationframe();
-    for (int i = kMaxPieces; i >= 1; --i)
-        if (i <= s_.numberofpieces && !s_.pieceplaced[i]) settlepiece(i);
+    if (celebration_.puzzledone()) celebration_.starframe(scenegroup_, draws(), app_.random);
+    if (celebration_.celebrating()) celebrationframe();
+    board_->settleframe(tray_);
+}
+
+void PuzzleScene::celebrationframe() {
+    scenegroup_->insert(board_->puzzleframe());
+    scenegroup_->insert(buttons_.backbutton());
+    decor_.drift(driftstep_);
+    decor_.idleframe(draws());
+    decor_.swayheads();
+}
+
+void PuzzleScene::listenforback() {
+    if (app_.switchscene) leave();
+}
+
+// ---- a snap and the completion ----
+
+void PuzzleScene::snapped(int k) {
+    eng::Node* piece = board_->piece(k);
+    celebration_.sparkle(scenegroup_, piece->x, piece->y);
+    if (k >= 5) scenegroup_->insert(buttons_.backbutton());
+    engine_.audio().play(sounds_.chime);
+    engine_.particles().start("E1");
+    if (board_->count() - board_->placedcount() < 13) buttons_.faderandomize();
+    tray_.refillslot(draws(), board_->pieces(), board_->placedcount(), tray_.homex(k), tray_.homey(k));
+    checkcomplete();
+}
+
+void PuzzleScene::checkcomplete() {
+    if (!board_->allplaced()) return;
+    if (celebration_.puzzledone()) return;  // the live scene comes once per visit
+    eng::Group* g = scenegroup_;
+    celebration_.markdone();
+    decor_.startflags();
+    g->insert(livebackdrop_);
+    decor_.raiselayerorder(g);
+    g->insert(buttons_.backbutton());
+    board_->hidepieces();
+    decor_.showanimalsandships();
+    livebackdrop_->isVisible = true;
+    buttons_.showphrasebutton(g);
+    decor_.playcompletionparts();
+    decor_.startextras();
+    g->insert(board_->puzzleframe());
+    celebration_.markcelebrating();
+    eng::Audio& audio = engine_.audio();
+    audio.play(sounds_.applause);
+    eng::PlayOptions music;
+    music.channel = app::AppContext::musicchannel;
+    music.loops = -1;
+    app_.playBackgroundMusic = audio.play(app_.backgroundMusic, std::move(music));
+    audio.setVolume(app::AppContext::musicchannel, 0.3f);
+}
+
+// ---- leaving ----
+
+void PuzzleScene::leave() {
+    if (left_) return;
+    left_ = true;
+    removeallsprites();
+    cleanupthesounds();
+    removeallthelisteners();
+    engine_.after(100, [this] { engine_.scenes().gotoScene("title", "crossfade", 1000); });
+}
+
+void PuzzleScene::removeallsprites() {
+    // The display objects go with the scene group, which the scene manager
+    // discards after the crossfade.
+}
+
+void PuzzleScene::cleanupthesounds() {
+    eng::Audio& audio = engine_.audio();
+    audio.setVolume(app::AppContext::musicchannel, 0);
+    audio.stopAll();
+    for (eng::SoundRef* sound : {&sounds_.chime, &sounds_.applause, &sounds_.boing, &sounds_.ret, &sounds_.button,
+                                 &sounds_.phrases[0], &sounds_.phrases[1], &sounds_.phrases[2], &sounds_.phrases[3]}) {
+        audio.dispose(*sound);
+        sound->reset();
+    }
+    eng::Box& box = app_.settings();
+    box.set(app::settings::keys::started, true);
+    box.save();
+    engine_.particles().cleanUp();
+    celebration_.releasesound();
+}
+
+void PuzzleScene::removeallthelisteners() {
+    // Frame listeners, timers and animations also go with the scene's scope
+    // when the crossfade ends; these go now, the way the teardown needs them
+    // gone: touches, the frame, the bob (only once it runs), the back key.
+    board_->detachpieces();
+    celebration_.detachstars();
+    buttons_.detach();
+    engine_.removeFrameListener(puzzleloopid_);
+    puzzleloopid_ = 0;
+    if (celebration_.celebrating()) engine_.cancelAllAnimations();
+    engine_.removeFrameListener(listenforbackid_);
+    listenforbackid_ = 0;
+    // A touch still held on one of the scene's objects (a carried piece, a
+    // pressed button) lets go, so its later events reach nothing of the scene.
+    scenes::releasefocusin(engine_, scenegroup_);
 }
 
 }  // namespace puzzle

@@ -1,6 +1,5 @@
 #include "scenes/puzzle/tray.hpp"
 
-#include "scenes/puzzle/puzzlescene.hpp"
 
 namespace puzzle {
 
@@ -89,20 +88,6 @@ bool Tray::randomizetray(const Draw& draw, PieceList& pieces, const PieceFlags& 
     for (int k = 1; k <= n_; ++k)
         if (!pieceplaced[k]) movehome(pieces, k);
     return true;
-}
-
-// ---- the scene's steps ----
-
-void PuzzleScene::dealtray() {
-    tray_.firstdeal(draws(), s_.pieces);
-}
-
-void PuzzleScene::refillslot() {
-    tray_.refillslot(draws(), s_.pieces, s_.placedcount, s_.freeslotx, s_.freesloty);
-}
-
-void PuzzleScene::randomizetray() {
-    tray_.randomizetray(draws(), s_.pieces, s_.pieceplaced);
 }
 
 }  // namespace puzzle

@@ -88,7 +88,7 @@ TEST_P(GeneratedAssets, PlayedPuzzleLoadsNothingMissing) {
 TEST_P(GeneratedAssets, SceneMasksTileThePictureWithTheScenesOffsets) {
     const Case c = GetParam();
     puzzletest::PuzzleGame game(setupFor(c));
-    const puzzle::PuzzleState& s = game.state();
+    const puzzle::testaccess s = game.state();
     ASSERT_NE(s.piecesheetdata, nullptr);
     const int d = s.scalefactor;
     struct Placed {
@@ -156,7 +156,7 @@ TEST(GeneratedAssets, WholeGameLoadsNothingMissing) {
     t.advance(1200);
     auto* scene = dynamic_cast<puzzle::PuzzleScene*>(engine.scenes().current());
     ASSERT_NE(scene, nullptr) << engine.scenes().currentName();
-    puzzle::PuzzleState& s = scene->state();
+    puzzle::testaccess s(*scene);
     for (int round = 0; round < 40 && !s.puzzledone; ++round) {
         for (int k = 1; k <= s.numberofpieces; ++k) {
             eng::Node* p = s.pieces[k];

@@ -24,7 +24,7 @@ TEST(LeavingButtons, BackButtonBoxEdgesIncluded) {
         EXPECT_FLOAT_EQ(g.state().backbutton->alpha, 0.5f);
         g.moved(c.x, c.y);
         g.ended(c.x, c.y);
-        EXPECT_EQ(g.scene().buttons().left, c.leaves);
+        EXPECT_EQ(g.scene().left(), c.leaves);
         EXPECT_FLOAT_EQ(g.state().backbutton->alpha, c.leaves ? 0.5f : 1.f)
             << "the back button stays dimmed while the scene leaves";
         EXPECT_EQ(g.played(), std::vector<std::string>{"button.wav"});
@@ -41,7 +41,7 @@ TEST(LeavingButtons, ACancelledPressDisarmsTheButton) {
     g.moved(443, 295);
     g.ended(443, 295);
     g.frames(5);
-    EXPECT_FALSE(g.scene().buttons().left);
+    EXPECT_FALSE(g.scene().left());
     EXPECT_FALSE(g.engine().scenes().isChanging());
 }
 
@@ -95,7 +95,7 @@ TEST(LeavingButtons, PhrasesNeverOverlapAndTheNextIsDrawnWhenOneEnds) {
     celebrate(g);
     ScriptedDraws draws;
     script(g, draws);
-    puzzle::PuzzleState& s = g.state();
+    puzzle::testaccess s = g.state();
     s.phraseindex = 2;
     draws.push(1, 4, {4});
     g.began(443, 30);
@@ -122,7 +122,7 @@ TEST(LeavingButtons, PhrasesNeverOverlapAndTheNextIsDrawnWhenOneEnds) {
 TEST(LeavingButtons, APhraseThatCannotPlayLeavesTheButtonReady) {
     PuzzleGame g;
     celebrate(g);
-    puzzle::PuzzleState& s = g.state();
+    puzzle::testaccess s = g.state();
     s.phraseindex = 1;
     g.engine().audio().dispose(s.skerrowphrases[0]);
     s.skerrowphrases[0].reset();  // "arr.wav" is missing

@@ -72,7 +72,7 @@ TEST_P(LeavingTeardown, RunsTheTeardownOnceAndAsksForTheTitleAfter100ms) {
     g.engine().scenes().registerScene("title", [&g] { return std::make_unique<QuietTitle>(g.engine()); });
     const bool celebrating = g.state().celebrating;
     puzzle::PuzzleScene& scene = g.scene();
-    puzzle::PuzzleState& s = g.state();
+    puzzle::testaccess s = g.state();
     eng::testaudio::clear(g.engine().audio());
 
     GetParam().leave(g);
@@ -82,7 +82,7 @@ TEST_P(LeavingTeardown, RunsTheTeardownOnceAndAsksForTheTitleAfter100ms) {
     EXPECT_EQ(settings.getBool("started"), true);
     EXPECT_EQ(g.engine().particles().emitterNode("E1"), nullptr);
     EXPECT_EQ(g.engine().particles().liveParticles(), 0);
-    EXPECT_TRUE(scene.buttons().left);
+    EXPECT_TRUE(scene.left());
     // Nothing of the scene is left registered.
     for (int k = 1; k <= g.n(); ++k) EXPECT_FALSE(g.piece(k)->hasTouch()) << "piece " << k;
     for (eng::Node* star : s.stars) EXPECT_FALSE(star->hasTouch());

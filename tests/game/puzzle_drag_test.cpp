@@ -89,7 +89,7 @@ TEST(PuzzleSnap, BoundaryIsStrictOnBothAxes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
         PuzzleGame game(SceneSetup{.pieces = 9});
-        puzzle::PuzzleState& s = game.state();
+        puzzle::testaccess s = game.state();
         ASSERT_EQ(s.targetx[1], 180);
         ASSERT_EQ(s.targety[1], 50);
         game.drag(1, c.x, c.y);
@@ -126,7 +126,7 @@ TEST(PuzzleDrag, FollowsTheFingerAtItsOffset) {
 
 TEST(PuzzleDrag, TapGrowsThenShrinksWhereItLies) {
     PuzzleGame game(SceneSetup{.pieces = 9});
-    puzzle::PuzzleState& s = game.state();
+    puzzle::testaccess s = game.state();
     eng::Node* p = game.piece(3);
     const float x = p->x, y = p->y, tray = p->xScale;
     game.began(x, y);
@@ -146,7 +146,7 @@ TEST(PuzzleDrag, TapGrowsThenShrinksWhereItLies) {
 // piece takes that piece at its first move over it.
 TEST(PuzzleDrag, SlideOntoATrayPieceTakesIt) {
     PuzzleGame game(SceneSetup{.pieces = 9});
-    puzzle::PuzzleState& s = game.state();
+    puzzle::testaccess s = game.state();
     game.drag(1, 180, 50);
     ASSERT_TRUE(s.pieceplaced[1]);
     for (bool fromplaced : {false, true}) {
@@ -173,7 +173,7 @@ TEST(PuzzleDrag, SlideOntoATrayPieceTakesIt) {
 // again and let go near its place, it snaps.
 TEST(PuzzleDrag, CancelledTouchLeavesThePieceLying) {
     PuzzleGame game(SceneSetup{.pieces = 9});
-    puzzle::PuzzleState& s = game.state();
+    puzzle::testaccess s = game.state();
     eng::Node* p = game.piece(9);
     game.began(p->x, p->y);
     game.moved(300, 150);
@@ -192,7 +192,7 @@ TEST(PuzzleDrag, CancelledTouchLeavesThePieceLying) {
 
 TEST(PuzzleDrag, ReleasedBeforeTheFourthFrameStaysSmall) {
     PuzzleGame game(SceneSetup{.pieces = 9});
-    puzzle::PuzzleState& s = game.state();
+    puzzle::testaccess s = game.state();
     eng::Node* p = game.piece(5);
     game.began(p->x, p->y);
     game.frames(2);
@@ -211,7 +211,7 @@ TEST(PuzzleDrag, RandomizeButtonFadesAtTheSnapLeavingTwelve) {
     for (int n : {9, 12, 16, 20, 24}) {
         SCOPED_TRACE(n);
         PuzzleGame game(SceneSetup{.pieces = n});
-        puzzle::PuzzleState& s = game.state();
+        puzzle::testaccess s = game.state();
         EXPECT_EQ(s.randomizebutton->alpha, n < 13 ? 0.0f : 1.0f);
         const int fadeat = n < 13 ? 1 : n - 12;
         for (int snap = 1; snap <= fadeat; ++snap) {
@@ -229,7 +229,7 @@ TEST(PuzzleDrag, RandomizeButtonFadesAtTheSnapLeavingTwelve) {
 // Snaps of pieces 5 to 24 lift the back button above the piece; 1 to 4 leave it.
 TEST(PuzzleDrag, BackButtonOverSnappedPiecesFromFive) {
     PuzzleGame game(SceneSetup{.pieces = 24});
-    puzzle::PuzzleState& s = game.state();
+    puzzle::testaccess s = game.state();
     // Whether or not the deal showed them, lay pieces 24 and 1 on an empty part of the board.
     for (int k : {24, 1}) {
         s.pieces[k]->isVisible = true;
@@ -245,7 +245,7 @@ TEST(PuzzleDrag, BackButtonOverSnappedPiecesFromFive) {
 // The sparkles of a snap show in front of the piece that snapped.
 TEST(PuzzleDrag, SparklesInFrontOfTheSnappedPiece) {
     PuzzleGame game(SceneSetup{.pieces = 9});
-    puzzle::PuzzleState& s = game.state();
+    puzzle::testaccess s = game.state();
     eng::Node* sparkles = game.engine().particles().emitterNode("E1");
     if (!sparkles) GTEST_SKIP() << "no sparkle emitter in this build";
     for (int k : {2, 7}) {

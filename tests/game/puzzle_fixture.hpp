@@ -3,6 +3,7 @@
 // its deal is known, and helpers to drag its pieces with the virtual finger.
 #include "scenes/puzzle/puzzlescene.hpp"
 #include "scenes/puzzles/definitions.hpp"
+#include "support/puzzle_access.hpp"
 #include "support/game_fixture.hpp"
 
 #include <eng/audio.hpp>
@@ -62,7 +63,8 @@ public:
     eng::Engine& engine() { return game_.engine(); }
     testsupport::TestGame& testgame() { return game_; }
     puzzle::PuzzleScene& scene() { return *scene_; }
-    puzzle::PuzzleState& state() { return scene_->state(); }
+    // The parts' state, through the tests' one way in.
+    puzzle::testaccess state() { return puzzle::testaccess(*scene_); }
     eng::Node* piece(int k) { return state().pieces[k]; }
     int n() { return state().numberofpieces; }
 

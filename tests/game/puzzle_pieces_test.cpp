@@ -88,7 +88,7 @@ TEST(PuzzleTables, BuiltSceneHoldsTheCountsPieces) {
     for (Case c : {Case{9, 0.2f}, Case{12, 0.25f}, Case{16, 0.25f}, Case{20, 0.25f}, Case{24, 0.3f}}) {
         SCOPED_TRACE(c.n);
         PuzzleGame game(SceneSetup{.pieces = c.n});
-        puzzle::PuzzleState& s = game.state();
+        puzzle::testaccess s = game.state();
         EXPECT_EQ(s.numberofpieces, c.n);
         EXPECT_EQ(s.trayscale, c.trayscale);
         EXPECT_EQ(s.piecesheetname, std::to_string(c.n) + "piece2x");
@@ -136,7 +136,7 @@ TEST(PuzzleTables, AnchorFractionsOfTwelvePieces) {
 TEST(PuzzleTables, DenseScreenTakesQuadrupleArt) {
     // 1920 x 1280 pixels for the 480 x 320 stage: content scale 0.25.
     PuzzleGame game(SceneSetup{.pieces = 24, .windowWidth = 1920, .windowHeight = 1280});
-    puzzle::PuzzleState& s = game.state();
+    puzzle::testaccess s = game.state();
     EXPECT_EQ(s.scalefactor, 4);
     EXPECT_EQ(s.imagescale, 0.25f);
     EXPECT_EQ(s.piecesheetname, "24piece4x");
@@ -150,7 +150,7 @@ TEST(PuzzleTables, DenseScreenTakesQuadrupleArt) {
 
 TEST(PuzzleBoard, AidsAndFirstLayering) {
     PuzzleGame game(SceneSetup{.pieces = 16});
-    puzzle::PuzzleState& s = game.state();
+    puzzle::testaccess s = game.state();
     ASSERT_NE(s.backhelpimage, nullptr);
     ASSERT_NE(s.outlineimage, nullptr);
     EXPECT_EQ(s.backhelpimage->x - 385 / 2.0f, 95.5f);
@@ -175,7 +175,7 @@ TEST(PuzzleBoard, AidsAndFirstLayering) {
 
 TEST(PuzzleBoard, WithoutAidsTheBackdropFollowsThePieces) {
     PuzzleGame game(SceneSetup{.pieces = 9, .backhelp = false, .outline = false});
-    puzzle::PuzzleState& s = game.state();
+    puzzle::testaccess s = game.state();
     EXPECT_EQ(s.backhelpimage, nullptr);
     EXPECT_EQ(s.outlineimage, nullptr);
     EXPECT_EQ(game.layer(s.livebackdrop), game.layer(s.pieces[9]) + 1);
@@ -199,7 +199,7 @@ TEST(PuzzleBoard, DamagedSettingsPlayAsDefaults) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PuzzleGame game(SceneSetup{.pieces = 16, .alter = c.alter});
-        puzzle::PuzzleState& s = game.state();
+        puzzle::testaccess s = game.state();
         EXPECT_EQ(s.numberofpieces, 9);
         EXPECT_EQ(s.margin, 40);
         EXPECT_TRUE(s.backhelp);
@@ -213,7 +213,7 @@ TEST(PuzzleBoard, DamagedSettingsPlayAsDefaults) {
 // piece 1, below it.
 TEST(PuzzleTouch, MaskedOutCornerReachesThePieceBelow) {
     PuzzleGame game(SceneSetup{.pieces = 9});
-    puzzle::PuzzleState& s = game.state();
+    puzzle::testaccess s = game.state();
     for (int k : {1, 2}) {
         s.pieces[k]->isVisible = true;
         s.pieces[k]->x = s.targetx[k];
@@ -258,7 +258,7 @@ TEST(PuzzleBoard, FramePartBelowThePictureIsClear) {
     for (int n : {20, 24}) {
         SCOPED_TRACE(n);
         PuzzleGame game(SceneSetup{.pieces = n, .backhelp = false, .outline = false});
-        puzzle::PuzzleState& s = game.state();
+        puzzle::testaccess s = game.state();
         const int k = n == 20 ? 16 : 19;  // first of the bottom row: frame (0, 200, 120 x 160)
         eng::Node* p = s.pieces[k];
         auto open = std::make_shared<eng::MaskData>();

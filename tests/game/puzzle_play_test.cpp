@@ -12,7 +12,7 @@ TEST(PuzzlePlay, EveryCountToTheLastSnap) {
     for (int n : {9, 12, 16, 20, 24}) {
         SCOPED_TRACE(n);
         PuzzleGame game(SceneSetup{.pieces = n});
-        puzzle::PuzzleState& s = game.state();
+        puzzle::testaccess s = game.state();
         int snaps = 0;
         while (snaps < n) {
             std::vector<int> tray = game.traypieces();

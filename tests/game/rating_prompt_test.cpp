@@ -1,12 +1,12 @@
 // The rating prompt over many launches: the counter file "rating.data", the
 // answers, the rate link of each store, and damaged or unreadable files.
-#include <eng/testalerts.hpp>
 #include "app/config.hpp"
 #include "app/main.hpp"
 #include "app/rating.hpp"
 #include "support/game_fixture.hpp"
 
 #include <eng/device.hpp>
+#include <eng/testalerts.hpp>
 
 #include <filesystem>
 

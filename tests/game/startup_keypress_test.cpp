@@ -1,11 +1,11 @@
 // The spare older key handler: an alert on every key, the way back to the title
 // by "lastscene", and the master volume kept within 0 and 1.
-#include <eng/testalerts.hpp>
 #include "app/keypress.hpp"
 #include "support/game_fixture.hpp"
 #include "support/param_names.hpp"
 
 #include <eng/audio.hpp>
+#include <eng/testalerts.hpp>
 
 namespace {
 

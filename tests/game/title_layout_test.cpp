@@ -1,7 +1,6 @@
 // The title's layout: where the buttons and labels stand by banner, store and
 // language, which texts come from the translation table, the build order of
 // the scene group and its re-layering every frame, the ship's drift and bob.
-#include <eng/testalerts.hpp>
 #include "title_fixture.hpp"
 
 #include "game/game.hpp"
@@ -9,6 +8,7 @@
 #include "support/game_fixture.hpp"
 
 #include <eng/render.hpp>
+#include <eng/testalerts.hpp>
 
 #include <cmath>
 

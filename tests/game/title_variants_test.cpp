@@ -2,15 +2,16 @@
 // title scene over another variant. What sets each apart from the title: its
 // art, its music, its banner links, and a back key that finds no title loaded.
 // (The strip, gate and panel tests run over all three versions.)
-#include <eng/testalerts.hpp>
 #include "title_fixture.hpp"
 
 #include "app/backkey.hpp"
 #include "app/config.hpp"
 #include "scenes/puzzle/puzzlescene.hpp"
 #include "scenes/puzzles/definitions.hpp"
+#include "support/puzzle_access.hpp"
 
 #include <eng/render.hpp>
+#include <eng/testalerts.hpp>
 
 namespace {
 
@@ -262,11 +263,11 @@ TEST(VersionFaults, APuzzleCompletedAfterTheEarlierVersionPlaysNothingAndGoesOn)
     g.advance(1100);
     auto* scene = dynamic_cast<puzzle::PuzzleScene*>(g.engine().scenes().current());
     ASSERT_NE(scene, nullptr);
-    EXPECT_TRUE(scene->state().celebrating);
+    EXPECT_TRUE(puzzle::testaccess(*scene).celebrating);
     for (const eng::testaudio::Call& call : g.calls("play"))
         EXPECT_NE(call.channel, kMusic) << "nothing plays on the music channel";
     g.advance(3000);
-    EXPECT_TRUE(scene->state().celebrating);
+    EXPECT_TRUE(puzzle::testaccess(*scene).celebrating);
 }
 
 }  // namespace
