@@ -272,7 +272,9 @@ TEST(PuzzleBoard, FramePartBelowThePictureIsClear) {
         p->y = 100;
         // The frame's top-left corner on the stage; picture y 320 lies 120 units below it.
         const float left = p->x - 44, top = p->y - 70;
-        const std::filesystem::path dir = std::filesystem::temp_directory_path();
+        // A folder of its own: other runs of the tests may be drawing at the same time.
+        testsupport::TempDir shots;
+        const std::filesystem::path dir = shots.path();
         const std::string with = (dir / ("puzzle-clip-with-" + std::to_string(n) + ".png")).string();
         const std::string without = (dir / ("puzzle-clip-without-" + std::to_string(n) + ".png")).string();
         ASSERT_TRUE(game.engine().screenshot(with));
