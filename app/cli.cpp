@@ -37,6 +37,8 @@ CommandLine parseCommandLine(int argc, char** argv, bool acceptsScript) {
             const Locale locale = localeFromCode(value("--locale"));
             cl.host.localeLanguage = locale.language;
             cl.host.localeIdentifier = locale.identifier;
+        } else if (acceptsScript && arg == "--log") {
+            cl.eventLog = value("--log");
         } else if (acceptsScript && !arg.empty() && arg[0] != '-' && cl.script.empty()) {
             cl.script = arg;
         } else {
@@ -50,11 +52,12 @@ CommandLine parseCommandLine(int argc, char** argv, bool acceptsScript) {
 
 std::string usage(const std::string& program, bool acceptsScript) {
     std::string u = "usage: " + program + " [--assets DIR] [--data DIR] [--locale CODE]";
-    if (acceptsScript) u += " SCRIPT";
+    if (acceptsScript) u += " [--log FILE] SCRIPT";
     u += "\n  --assets DIR   artwork, sounds and fonts (default: the build's assets)\n"
          "  --data DIR     settings and rating counter (default: ";
     u += acceptsScript ? "a fresh temporary folder" : "the user's data folder";
     u += ")\n  --locale CODE  device locale such as fr, fr_CA, zh_Hans_CN, pt-BR (default: the system's)\n";
+    if (acceptsScript) u += "  --log FILE     the session log from launch on (as the script's \"log FILE\")\n";
     return u;
 }
 

@@ -22,7 +22,8 @@ Locale localeFromCode(std::string_view code);
 
 struct CommandLine {
     eng::HostConfig host;
-    std::string script;  // driver only
+    std::string script;    // driver only
+    std::string eventLog;  // driver only: --log FILE
     bool help = false;
     std::string error;   // set when the command line cannot be used
 };

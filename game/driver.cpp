@@ -6,7 +6,9 @@
 
 #include <eng/driver.hpp>
 
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -19,16 +21,49 @@ const char* kScriptHelp =
     "  touch began|moved|ended|cancelled X Y   (stage units, 480 x 320)\n"
     "  tap X Y\n"
     "  drag X1 Y1 X2 Y2 [steps]\n"
-    "  key NAME                                (e.g. key back)\n"
+    "  key NAME                                (back, menu, search, volumeUp, volumeDown)\n"
     "  screenshot FILE.png\n"
     "  dump FILE.txt                           (the display tree)\n"
-    "Relative file names are written to the current folder.\n";
+    "  log FILE                                (from here on: sounds, volumes, links, store\n"
+    "                                           pop-ups, scene requests and settings saves)\n"
+    "Relative file names are written to the current folder; none is written over the\n"
+    "script. Ctrl-C or SIGTERM stops the session at once and in order.\n";
 
 // A fresh data folder for one session, so every run starts as a first launch.
 std::string freshDataDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "skallowin-driver-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) return {};
     return pattern;
+}
+
+// Plays the script on a game made on the host settings; the program's exit status.
+int runSession(const app::CommandLine& cl, const eng::HostConfig& host) {
+    // Before the engine starts, so that its own signal handling stays out of the way.
+    eng::StopOnSignals signals;
+    game::Game game({.host = host, .store = std::nullopt});
+    eng::EventLog log(game.engine());
+    if (!cl.eventLog.empty() && !log.open(cl.eventLog)) {
+        std::cerr << "cannot write the log " << cl.eventLog << "\n";
+        return 1;
+    }
+    game.start();
+    eng::ScriptOptions options;
+    options.eventLog = &log;
+    options.log = [](const std::string& line) { std::cout << line << std::endl; };
+    options.stopRequested = [&signals] { return signals.requested(); };
+    const eng::ScriptResult result = eng::runScriptFile(game.engine(), cl.script, options);
+    for (const std::string& path : result.written) std::cout << "wrote " << path << "\n";
+    if (result.stopped) {
+        const int sig = signals.signal();
+        std::cerr << cl.script << ":" << result.line << ": stopped by "
+                  << (sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : ::strsignal(sig)) << "\n";
+        return 128 + sig;
+    }
+    if (!result.ok) {
+        std::cerr << cl.script << ":" << result.line << ": " << result.error << "\n";
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -41,6 +76,11 @@ int main(int argc, char** argv) {
     }
     if (!cl.error.empty()) {
         std::cerr << cl.error << "\n" << app::usage(argv[0], true);
+        return 2;
+    }
+    std::error_code ec;
+    if (!cl.eventLog.empty() && std::filesystem::equivalent(cl.eventLog, cl.script, ec)) {
+        std::cerr << "--log " << cl.eventLog << " is the script; it is not written over\n";
         return 2;
     }
     cl.host.headless = true;
@@ -57,23 +97,11 @@ int main(int argc, char** argv) {
 
     int status = 0;
     try {
-        game::Game game({.host = cl.host, .store = std::nullopt});
-        game.start();
-        eng::ScriptOptions options;
-        options.log = [](const std::string& line) { std::cout << line << "\n"; };
-        const eng::ScriptResult result = eng::runScriptFile(game.engine(), cl.script, options);
-        for (const std::string& path : result.written) std::cout << "wrote " << path << "\n";
-        if (!result.ok) {
-            std::cerr << cl.script << ":" << result.line << ": " << result.error << "\n";
-            status = 1;
-        }
+        status = runSession(cl, cl.host);
     } catch (const puzzle::baddefinition& e) {
         std::cerr << "cannot start: " << e.what() << "\n";
         status = 1;
     }
-    if (ownDataDir) {
-        std::error_code ec;
-        std::filesystem::remove_all(cl.host.dataDir, ec);
-    }
+    if (ownDataDir) std::filesystem::remove_all(cl.host.dataDir, ec);
     return status;
 }

@@ -1,7 +1,13 @@
 // The scripted session driver: each command's effect on the engine, and errors.
 #include "support/engine_fixture.hpp"
 
+#include <eng/audio.hpp>
+#include <eng/device.hpp>
 #include <eng/driver.hpp>
+#include <eng/events.hpp>
+#include <eng/storage.hpp>
+
+#include <signal.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,13 +17,22 @@ namespace {
 
 using enginetest::EngineTest;
 
+std::string slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
 class DriverTest : public EngineTest {
 protected:
     std::vector<std::string> log;
-    eng::ScriptResult run(const std::string& script) {
-        std::istringstream in(script);
+    eng::ScriptOptions options() {
         eng::ScriptOptions o;
         o.outputDir = host.folder().string();
+        return o;
+    }
+    eng::ScriptResult run(const std::string& script) { return run(script, options()); }
+    eng::ScriptResult run(const std::string& script, const eng::ScriptOptions& o) {
+        std::istringstream in(script);
         return eng::runScript(engine(), in, o);
     }
     void watch(eng::Node* n, const std::string& name) {
@@ -57,8 +72,14 @@ TEST_F(DriverTest, KeyGoesDownAndUp) {
         keys.push_back(k.keyName + (k.phase == eng::KeyPhase::Down ? " down" : " up"));
         return true;
     });
-    ASSERT_TRUE(run("key back\n").ok);
-    EXPECT_EQ(keys, (std::vector<std::string>{"back down", "back up"}));
+    ASSERT_TRUE(run("key back\nkey volumeUp\n").ok);
+    EXPECT_EQ(keys, (std::vector<std::string>{"back down", "back up", "volumeUp down", "volumeUp up"}));
+    // A name no device key has is an error, not a key nobody hears.
+    auto r = run("key Back\n");
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("unknown key \"Back\""), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("back, menu, search, volumeUp, volumeDown"), std::string::npos) << r.error;
+    EXPECT_EQ(keys.size(), 4u);
 }
 
 TEST_F(DriverTest, DumpWritesTheTreeIntoTheOutputFolder) {
@@ -105,6 +126,9 @@ TEST_F(DriverTest, MalformedLinesAreReportedWithTheirNumber) {
         {"drag 1 2 3 4 0\n", 1, "steps"},
         {"dump\n", 1, "usage: dump"},
         {"dump no/such/folder/t.txt\n", 1, "could not write"},
+        {"key escape\n", 1, "unknown key"},
+        {"log\n", 1, "usage: log FILE"},
+        {"log no/such/folder/s.log\n", 1, "log: could not write"},
     };
     for (const Case& c : cases) {
         auto r = run(c.script);
@@ -113,6 +137,143 @@ TEST_F(DriverTest, MalformedLinesAreReportedWithTheirNumber) {
         EXPECT_NE(r.error.find(c.says), std::string::npos) << c.script << " -> " << r.error;
     }
     EXPECT_EQ(engine().frameCount(), 1u);  // only the first case's wait ran
+}
+
+// A signal stops a script in the middle of a long wait, at the next tick, and
+// what comes after is not run.
+class DriverSignal : public DriverTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DriverSignal, StopsALongWaitAtTheNextTick) {
+    const int signal = GetParam();
+    struct sigaction before{};
+    ::sigaction(signal, nullptr, &before);
+    {
+        eng::StopOnSignals stop;
+        engine().after(1000, [signal] { ::raise(signal); });
+        eng::ScriptOptions o = options();
+        o.stopRequested = [&stop] { return stop.requested(); };
+        auto r = run("wait 2 ticks\nwait 100000s\ndump after.txt\n", o);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.stopped);
+        EXPECT_EQ(r.line, 2);
+        EXPECT_EQ(stop.signal(), signal);
+        EXPECT_EQ(engine().frameCount(), 30u) << "the tick that raised it was the last";
+        EXPECT_FALSE(std::filesystem::exists(host.folder() / "after.txt"));
+    }
+    struct sigaction after{};
+    ::sigaction(signal, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler) << "the handler found is put back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Driver, DriverSignal, ::testing::Values(SIGINT, SIGTERM),
+                         [](const auto& info) { return info.param == SIGINT ? "SIGINT" : "SIGTERM"; });
+
+// The script is never written over, whatever name leads to it; nor is the open log.
+TEST_F(DriverTest, NoCommandWritesOverTheScriptOrTheOpenLog) {
+    namespace fs = std::filesystem;
+    const fs::path dir = host.folder() / "shots";
+    fs::create_directories(dir);
+    const fs::path script = dir / "script.txt";
+    const std::vector<std::string> names = {"shots/script.txt", (dir / "script.txt").string(),
+                                            "shots/../shots/./script.txt", "linked.txt"};
+    for (std::string command : {"dump", "screenshot", "log"}) {
+        for (const std::string& name : names) {
+            SCOPED_TRACE(command + " " + name);
+            const std::string text = "wait 1 ticks\n" + command + " " + name + "\nwait 1 ticks\n";
+            { std::ofstream(script, std::ios::binary) << text; }
+            fs::remove(host.folder() / "linked.txt");
+            fs::create_hard_link(script, host.folder() / "linked.txt");
+            eng::ScriptOptions o = options();
+            auto r = eng::runScriptFile(engine(), script.string(), o);
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(r.line, 2);
+            EXPECT_NE(r.error.find("is the script being run"), std::string::npos) << r.error;
+            EXPECT_EQ(slurp(script), text);
+        }
+    }
+    auto r = run("log session.log\ndump session.log\n");
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("is the open log"), std::string::npos) << r.error;
+    EXPECT_NE(slurp(host.folder() / "session.log").find("> dump session.log"), std::string::npos);
+}
+
+// Each kind of event in its one line.
+struct EventLine {
+    const char* name;
+    eng::EngineEvent event;
+    const char* line;
+};
+
+class EventLines : public ::testing::TestWithParam<EventLine> {};
+
+TEST_P(EventLines, DescribeSaysWhatHappened) { EXPECT_EQ(eng::describe(GetParam().event), GetParam().line); }
+
+using K = eng::EventKind;
+INSTANTIATE_TEST_SUITE_P(
+    Driver, EventLines,
+    ::testing::Values(
+        EventLine{"SoundStarted", {K::SoundStarted, "ocean.mp3", 11, -1, 0.3f}, "sound-start channel=11 file=\"ocean.mp3\" loops=-1 volume=0.3"},
+        EventLine{"SoundCompleted", {K::SoundEnded, "chime.wav", 2, 0, 0, 0, true}, "sound-end channel=2 file=\"chime.wav\" completed"},
+        EventLine{"SoundStopped", {K::SoundEnded, "chime.wav", 2, 0, 0, 0, false}, "sound-end channel=2 file=\"chime.wav\" stopped"},
+        EventLine{"MasterVolume", {K::Volume, "", 0, 0, 0.5f}, "volume channel=0 volume=0.5"},
+        EventLine{"Fade", {K::Fade, "", 11, 0, 0.3f, 1000}, "fade channel=11 to=0.3 ms=1000"},
+        EventLine{"FadeOut", {K::FadeOut, "ocean.mp3", 11, 0, 0, 1000}, "fade-out channel=11 ms=1000"},
+        EventLine{"UrlQuoted", {K::UrlOpened, "market://details?id=\"x\""}, "open-url \"market://details?id=\\\"x\\\"\""},
+        EventLine{"StorePopup", {K::StorePopup, "2940147"}, "store-popup \"2940147\""},
+        EventLine{"SceneRequested", {K::SceneRequested, "title", 0, 0, 0, 1000, true}, "scene-request \"title\" ms=1000"},
+        EventLine{"SceneDropped", {K::SceneRequested, "title", 0, 0, 0, 0, false}, "scene-request \"title\" ms=0 dropped"},
+        EventLine{"Saved", {K::SettingsSaved, "settings", 0, 0, 0, 0, true}, "settings-save \"settings\" saved"},
+        EventLine{"SaveFailed", {K::SettingsSaved, "settings", 0, 0, 0, 0, false}, "settings-save \"settings\" failed"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// "log FILE" writes, from where it stands, what the services did and the commands,
+// each at the engine's clock; what came before it is not in the file.
+TEST_F(DriverTest, TheLogTellsWhatTheGameDidThatADumpCannotShow) {
+    eng::Audio& audio = engine().audio();
+    eng::SoundRef chime = audio.loadSound("splashblink.wav");
+    ASSERT_TRUE(chime) << "the test assets have the blink sound";
+    engine().scenes().registerScene("next", [] {
+        struct Empty : eng::Scene {
+            eng::Group* create() override { return nullptr; }
+        };
+        return std::make_unique<Empty>();
+    });
+    audio.setVolume(3, 0.2f);  // before the log: not in it
+    engine().after(100, [&] {
+        eng::PlayOptions on3;
+        on3.channel = 3;
+        audio.play(chime, on3);
+        audio.fade(3, 0.8f, 500);
+        audio.fadeOut(3, 200);
+        engine().device().openURL("market://details?id=skallowin");
+        engine().device().showStorePopup("2940147");
+        engine().scenes().gotoScene("next");
+        engine().scenes().gotoScene("next");  // dropped: a change is running
+        engine().storage().open("settings").save();
+    });
+    auto r = run("log session.log\nwait 1s\n");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.written, std::vector<std::string>{(host.folder() / "session.log").string()});
+    std::istringstream in(slurp(host.folder() / "session.log"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const std::vector<std::string> expected = {
+        "      0.0ms > wait 1s",
+        "    100.0ms sound-start channel=3 file=\"splashblink.wav\" loops=0 volume=0.2",
+        "    100.0ms fade channel=3 to=0.8 ms=500",
+        "    100.0ms fade-out channel=3 ms=200",
+        "    100.0ms open-url \"market://details?id=skallowin\"",
+        "    100.0ms store-popup \"2940147\"",
+        "    100.0ms scene-request \"next\" ms=1000",
+        "    100.0ms scene-request \"next\" ms=1000 dropped",
+        "    100.0ms settings-save \"settings\" saved",
+    };
+    ASSERT_GE(lines.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + expected.size()), expected);
+    // The sound ends, played out or stopped by the fade-out, within the second.
+    bool ended = false;
+    for (const std::string& l : lines) ended = ended || l.find("sound-end channel=3 file=\"splashblink.wav\"") != std::string::npos;
+    EXPECT_TRUE(ended);
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ class Alerts;
 class Particles;
 class Renderer;
 class Assets;
+class EventObserver;
+struct EngineEvent;
 
 // What the game tells the engine when it makes its host. Nothing of a game is
 // built into the engine: the names, the stage and the kept channel come from here.
@@ -161,6 +163,11 @@ public:
     Assets& assets();
     Renderer& renderer();
 
+    // ---- observers of what the game did (eng/events.hpp) ----
+    void addObserver(EventObserver* observer);     // not owned: removed before it goes
+    void removeObserver(EventObserver* observer);
+    void notify(const EngineEvent& event);         // the services tell what they did
+
     // Diagnostic printing that the game can silence; warnings always go out.
     void setPrintEnabled(bool on) { printEnabled_ = on; }
     void print(const std::string& line);
@@ -182,6 +189,7 @@ private:
     std::uint64_t frame_ = 0;
     bool quit_ = false;
     bool printEnabled_ = true;
+    std::vector<EventObserver*> observers_;
     ScopeId scope_ = kAppScope;
     Group* stage_ = nullptr;
     Node* focus_ = nullptr;

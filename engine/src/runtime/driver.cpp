@@ -1,17 +1,29 @@
 // The scripted session driver.
 #include <eng/driver.hpp>
 #include <eng/engine.hpp>
+#include <eng/events.hpp>
 
+#include "runtime.hpp"
+
+#include <array>
+#include <csignal>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace eng {
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// The hardware keys of the devices the engine stands in for.
+constexpr std::array<std::string_view, 5> kKeyNames = {"back", "menu", "search", "volumeUp", "volumeDown"};
 
 bool parseNumber(const std::string& word, double& out) {
     if (word.empty()) return false;
@@ -22,13 +34,67 @@ bool parseNumber(const std::string& word, double& out) {
 }
 
 std::string pathFor(const ScriptOptions& options, const std::string& file) {
-    std::filesystem::path p(file);
+    fs::path p(file);
     if (p.is_absolute() || options.outputDir.empty()) return p.string();
-    return (std::filesystem::path(options.outputDir) / p).string();
+    return (fs::path(options.outputDir) / p).string();
 }
 
+// Whether two names lead to one file (false when either does not exist).
+bool sameFile(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    std::error_code ec;
+    return fs::equivalent(a, b, ec) && !ec;
+}
+
+// One run of a script: the commands' shared state.
+class Session {
+public:
+    Session(Engine& engine, const ScriptOptions& options, std::string script, ScriptResult& result)
+        : engine_(engine), options_(options), script_(std::move(script)), result_(result), ownLog_(engine),
+          log_(options.eventLog ? *options.eventLog : ownLog_) {}
+
+    // Runs one line; false (with *error set) when it failed or was stopped.
+    bool run(const std::string& line, std::string* error);
+
+private:
+    Engine& engine_;
+    const ScriptOptions& options_;
+    std::string script_;
+    ScriptResult& result_;
+    EventLog ownLog_;
+    EventLog& log_;
+
+    // One tick, unless a stop has been asked for.
+    bool tick(std::string* error) {
+        if (options_.stopRequested && options_.stopRequested()) {
+            result_.stopped = true;
+            *error = "stopped";
+            return false;
+        }
+        engine_.step();
+        return true;
+    }
+
+    // The file a command may write, or "" (with *error set) when it must not.
+    std::string target(const std::string& command, const std::string& file, std::string* error) {
+        std::string path = pathFor(options_, file);
+        if (sameFile(path, script_)) {
+            *error = command + ": " + path + " is the script being run; it is not written over";
+            return {};
+        }
+        if (sameFile(path, log_.path()) && command != "log") {
+            *error = command + ": " + path + " is the open log; it is not written over";
+            return {};
+        }
+        return path;
+    }
+
+    bool wait(const std::vector<std::string>& w, std::string* error);
+    bool openLog(const std::string& file, std::string* error);
+};
+
 // "500ms", "500 ms", "2.5s", "10 ticks": the words after "wait".
-bool parseWait(const std::vector<std::string>& w, Engine& engine, std::string* error) {
+bool Session::wait(const std::vector<std::string>& w, std::string* error) {
     std::string amount, unit;
     if (w.size() == 2) {
         size_t i = w[1].find_first_not_of("0123456789.+-eE");
@@ -47,20 +113,32 @@ bool parseWait(const std::vector<std::string>& w, Engine& engine, std::string* e
         *error = "wait: not a time: " + amount;
         return false;
     }
-    if (unit == "ms") {
-        engine.advance(n);
-    } else if (unit == "s") {
-        engine.advance(n * 1000);
+    if (unit == "ms" || unit == "s") {
+        const double target = engine_.now() + (unit == "s" ? n * 1000 : n);
+        while (engine_.now() < target - runtime::kTimeEpsilon)
+            if (!tick(error)) return false;
     } else if (unit == "tick" || unit == "ticks") {
         if (n != std::floor(n)) {
             *error = "wait: ticks are whole numbers";
             return false;
         }
-        for (long i = 0; i < static_cast<long>(n); ++i) engine.step();
+        for (double i = 0; i < n; ++i)
+            if (!tick(error)) return false;
     } else {
         *error = "wait: unknown unit \"" + unit + "\" (ms, s or ticks)";
         return false;
     }
+    return true;
+}
+
+bool Session::openLog(const std::string& file, std::string* error) {
+    const std::string path = target("log", file, error);
+    if (path.empty()) return false;
+    if (!log_.open(path)) {
+        *error = "log: could not write " + path;
+        return false;
+    }
+    result_.written.push_back(path);
     return true;
 }
 
@@ -77,12 +155,7 @@ bool parsePoints(const std::vector<std::string>& w, size_t from, size_t count, s
     return true;
 }
 
-}  // namespace
-
-bool runScriptCommand(Engine& engine, const std::string& line, const ScriptOptions& options, std::string* error,
-                      std::vector<std::string>* written) {
-    std::string scratch;
-    if (!error) error = &scratch;
+bool Session::run(const std::string& line, std::string* error) {
     std::vector<std::string> w;
     {
         std::istringstream in(line);
@@ -92,7 +165,8 @@ bool runScriptCommand(Engine& engine, const std::string& line, const ScriptOptio
         }
     }
     if (w.empty()) return true;
-    if (options.log) options.log(line);
+    if (options_.log) options_.log(line);
+    log_.note("> " + line);
     const std::string& cmd = w[0];
     auto arity = [&](size_t lo, size_t hi, const char* form) {
         if (w.size() - 1 >= lo && w.size() - 1 <= hi) return true;
@@ -100,7 +174,7 @@ bool runScriptCommand(Engine& engine, const std::string& line, const ScriptOptio
         return false;
     };
 
-    if (cmd == "wait") return parseWait(w, engine, error);
+    if (cmd == "wait") return wait(w, error);
 
     if (cmd == "touch") {
         if (!arity(3, 3, "touch began|moved|ended|cancelled X Y")) return false;
@@ -112,7 +186,7 @@ bool runScriptCommand(Engine& engine, const std::string& line, const ScriptOptio
             if (w[1] != name) continue;
             std::vector<float> p;
             if (!parsePoints(w, 2, 2, p, error)) return false;
-            engine.touch(phase, p[0], p[1]);
+            engine_.touch(phase, p[0], p[1]);
             return true;
         }
         *error = "touch: unknown phase \"" + w[1] + "\"";
@@ -122,9 +196,9 @@ bool runScriptCommand(Engine& engine, const std::string& line, const ScriptOptio
     if (cmd == "tap") {
         std::vector<float> p;
         if (!arity(2, 2, "tap X Y") || !parsePoints(w, 1, 2, p, error)) return false;
-        engine.touch(TouchPhase::Began, p[0], p[1]);
-        engine.step();
-        engine.touch(TouchPhase::Ended, p[0], p[1]);
+        engine_.touch(TouchPhase::Began, p[0], p[1]);
+        if (!tick(error)) return false;
+        engine_.touch(TouchPhase::Ended, p[0], p[1]);
         return true;
     }
 
@@ -136,62 +210,85 @@ bool runScriptCommand(Engine& engine, const std::string& line, const ScriptOptio
             *error = "drag: steps must be a whole number from 1";
             return false;
         }
-        engine.touch(TouchPhase::Began, p[0], p[1]);
+        engine_.touch(TouchPhase::Began, p[0], p[1]);
         const int n = static_cast<int>(steps);
         for (int i = 1; i <= n; ++i) {
-            engine.step();
+            if (!tick(error)) return false;
             float k = static_cast<float>(i) / n;
-            engine.touch(TouchPhase::Moved, p[0] + (p[2] - p[0]) * k, p[1] + (p[3] - p[1]) * k);
+            engine_.touch(TouchPhase::Moved, p[0] + (p[2] - p[0]) * k, p[1] + (p[3] - p[1]) * k);
         }
-        engine.step();
-        engine.touch(TouchPhase::Ended, p[2], p[3]);
+        if (!tick(error)) return false;
+        engine_.touch(TouchPhase::Ended, p[2], p[3]);
         return true;
     }
 
     if (cmd == "key") {
         if (!arity(1, 1, "key NAME")) return false;
-        engine.key(w[1], KeyPhase::Down);
-        engine.step();
-        engine.key(w[1], KeyPhase::Up);
+        bool known = false;
+        std::string names;
+        for (std::string_view k : kKeyNames) {
+            known = known || w[1] == k;
+            names += (names.empty() ? "" : ", ") + std::string(k);
+        }
+        if (!known) {
+            *error = "key: unknown key \"" + w[1] + "\" (the keys are " + names + ")";
+            return false;
+        }
+        engine_.key(w[1], KeyPhase::Down);
+        if (!tick(error)) return false;
+        engine_.key(w[1], KeyPhase::Up);
         return true;
     }
 
     if (cmd == "screenshot") {
         if (!arity(1, 1, "screenshot FILE.png")) return false;
-        std::string path = pathFor(options, w[1]);
-        if (!engine.screenshot(path)) {
+        std::string path = target(cmd, w[1], error);
+        if (path.empty()) return false;
+        if (!engine_.screenshot(path)) {
             *error = "screenshot: could not write " + path;
             return false;
         }
-        if (written) written->push_back(path);
+        result_.written.push_back(path);
         return true;
     }
 
     if (cmd == "dump") {
         if (!arity(1, 1, "dump FILE.txt")) return false;
-        std::string path = pathFor(options, w[1]);
+        std::string path = target(cmd, w[1], error);
+        if (path.empty()) return false;
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << engine.dumpTree();
+        out << engine_.dumpTree();
         out.close();
         if (!out) {
             *error = "dump: could not write " + path;
             return false;
         }
-        if (written) written->push_back(path);
+        result_.written.push_back(path);
         return true;
+    }
+
+    if (cmd == "log") {
+        if (!arity(1, 1, "log FILE")) return false;
+        return openLog(w[1], error);
     }
 
     *error = "unknown command \"" + cmd + "\"";
     return false;
 }
 
-ScriptResult runScript(Engine& engine, std::istream& script, const ScriptOptions& options) {
+ScriptResult runLines(Engine& engine, std::istream& script, const ScriptOptions& options,
+                      const std::string& scriptPath) {
     ScriptResult result;
+    Session session(engine, options, scriptPath, result);
     std::string line;
     for (int number = 1; std::getline(script, line); ++number) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::string error;
-        if (!runScriptCommand(engine, line, options, &error, &result.written)) {
+        if (options.stopRequested && options.stopRequested()) {
+            result.stopped = true;
+            error = "stopped";
+        }
+        if (result.stopped || !session.run(line, &error)) {
             result.ok = false;
             result.line = number;
             result.error = error;
@@ -199,6 +296,47 @@ ScriptResult runScript(Engine& engine, std::istream& script, const ScriptOptions
         }
     }
     return result;
+}
+
+volatile std::sig_atomic_t gStopSignal = 0;
+
+extern "C" void noteStopSignal(int signal) { gStopSignal = signal; }
+
+}  // namespace
+
+bool EventLog::open(const std::string& file) {
+    close();
+    out_.open(file, std::ios::binary | std::ios::trunc);
+    if (!out_) {
+        out_.close();
+        return false;
+    }
+    path_ = file;
+    engine_.addObserver(this);
+    return true;
+}
+
+void EventLog::close() {
+    if (!out_.is_open()) return;
+    engine_.removeObserver(this);
+    out_.close();
+    path_.clear();
+}
+
+void EventLog::note(const std::string& text) { write(engine_.now(), text); }
+
+void EventLog::onEvent(const EngineEvent& event, double atMs) { write(atMs, describe(event)); }
+
+void EventLog::write(double atMs, const std::string& text) {
+    if (!out_.is_open()) return;
+    char at[32];
+    std::snprintf(at, sizeof at, "%9.1fms ", atMs);
+    out_ << at << text << '\n';
+    out_.flush();  // a session that is killed keeps what it logged
+}
+
+ScriptResult runScript(Engine& engine, std::istream& script, const ScriptOptions& options) {
+    return runLines(engine, script, options, {});
 }
 
 ScriptResult runScriptFile(Engine& engine, const std::string& path, const ScriptOptions& options) {
@@ -209,7 +347,25 @@ ScriptResult runScriptFile(Engine& engine, const std::string& path, const Script
         r.error = "cannot read script " + path;
         return r;
     }
-    return runScript(engine, in, options);
+    return runLines(engine, in, options, path);
 }
+
+StopOnSignals::StopOnSignals() {
+    gStopSignal = 0;
+    struct sigaction action{};
+    action.sa_handler = noteStopSignal;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, &oldInt_);
+    ::sigaction(SIGTERM, &action, &oldTerm_);
+}
+
+StopOnSignals::~StopOnSignals() {
+    ::sigaction(SIGINT, &oldInt_, nullptr);
+    ::sigaction(SIGTERM, &oldTerm_, nullptr);
+}
+
+bool StopOnSignals::requested() const { return gStopSignal != 0; }
+
+int StopOnSignals::signal() const { return gStopSignal; }
 
 }  // namespace eng

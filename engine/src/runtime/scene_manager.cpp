@@ -1,6 +1,8 @@
 // Scenes by name, changed with a crossfade of their groups inside the root view.
 #include "../engine_impl.hpp"
 
+#include <eng/events.hpp>
+
 #include <algorithm>
 #include <set>
 
@@ -50,14 +52,17 @@ void SceneManager::registerScene(const std::string& name, Factory factory) { fac
 bool SceneManager::hasScene(const std::string& name) const { return factories_.count(name) != 0; }
 
 bool SceneManager::gotoScene(const std::string& name, const std::string& effect, double timeMs) {
-    if (pending_ || changing_) return false;  // one change at a time
-    if (!hasScene(name)) {
-        engine_.warn("no scene named \"" + name + "\"");
+    const double fade = effect == "crossfade" ? std::max(0.0, timeMs) : 0;
+    const bool idle = !pending_ && !changing_;  // one change at a time
+    const bool taken = idle && hasScene(name);
+    engine_.notify({EventKind::SceneRequested, name, 0, 0, 0, fade, taken});
+    if (!taken) {
+        if (idle) engine_.warn("no scene named \"" + name + "\"");
         return false;
     }
     pending_ = true;
     pendingName_ = name;
-    pendingTime_ = effect == "crossfade" ? std::max(0.0, timeMs) : 0;
+    pendingTime_ = fade;
     // Asked outside any event or callback: change at once.
     if (engine_.impl().rt.callbackDepth == 0) applyPending();
     return true;

@@ -13,6 +13,7 @@
 #include <eng/audio.hpp>
 #include <eng/testaudio.hpp>
 #include <eng/engine.hpp>
+#include <eng/events.hpp>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -304,12 +305,14 @@ public:
             std::lock_guard lock(mixer().mutex);
             finished_.push_back(ch);
         }
+        engine_.notify({EventKind::SoundStarted, sound->file, ch, loops, volumes_[ch - 1]});
         return logged(ch);
     }
 
     void setVolume(int channel, float v) override {
         v = std::clamp(v, 0.0f, 1.0f);
         log({channel == 0 ? "master" : "volume", "", channel, 0, v, 0});
+        engine_.notify({EventKind::Volume, "", channel, 0, v});
         if (channel == 0) {
             setMaster(v);
         } else if (valid(channel)) {
@@ -326,11 +329,13 @@ public:
     void fade(int channel, float toVolume, double timeMs) override {
         toVolume = std::clamp(toVolume, 0.0f, 1.0f);
         log({"fade", "", channel, 0, toVolume, timeMs});
+        engine_.notify({EventKind::Fade, "", channel, 0, toVolume, timeMs});
         forChannels(channel, [&](int c) { startFade(c, toVolume, timeMs, false); });
     }
 
     void fadeOut(int channel, double timeMs) override {
         log({"fadeout", fileOn(channel), channel, 0, 0, timeMs});
+        engine_.notify({EventKind::FadeOut, fileOn(channel), channel, 0, 0, timeMs});
         forChannels(channel, [&](int c) {
             if (busy(c)) startFade(c, 0, timeMs, true);
         });
@@ -629,6 +634,7 @@ private:
             if (!state.sound) continue;  // already handled
             if (open_ && state.sound->chunk && !state.stopped && Mix_Playing(ch - 1)) continue;
             AudioCompletion done{ch, !state.stopped};
+            engine_.notify({EventKind::SoundEnded, state.sound->file, ch, 0, 0, 0, done.completed});
             auto callback = std::move(state.onComplete);
             ScopeId scope = state.scope;
             state = {};

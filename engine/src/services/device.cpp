@@ -3,6 +3,7 @@
 #include "device_impl.hpp"
 
 #include <eng/engine.hpp>
+#include <eng/events.hpp>
 
 #include <SDL.h>
 
@@ -76,11 +77,15 @@ public:
 
     void openURL(const std::string& url) override {
         urls_.push_back(url);
+        engine_.notify({EventKind::UrlOpened, url});
         // Only a window host whose user asked for it hands links to the desktop.
         const char* allow = hostVariable(engine_.config(), "OPEN_URLS");
         if (!engine_.config().headless && allow && std::string(allow) == "1") SDL_OpenURL(url.c_str());
     }
-    void showStorePopup(const std::string& productNumber) override { popups_.push_back(productNumber); }
+    void showStorePopup(const std::string& productNumber) override {
+        popups_.push_back(productNumber);
+        engine_.notify({EventKind::StorePopup, productNumber});
+    }
     void requestExit() override {
         exit_ = true;
         engine_.requestQuit();

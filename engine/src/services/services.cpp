@@ -2,6 +2,8 @@
 #include "../services.hpp"
 #include "storage_impl.hpp"
 
+#include <eng/events.hpp>
+
 #include <SDL.h>
 
 namespace eng::detail {
@@ -21,8 +23,11 @@ std::string folderOr(const Engine& engine, const std::string& dir, const char* s
 }  // namespace
 
 std::unique_ptr<Storage> makeStorage(Engine& engine) {
-    return makeStorageAt(folderOr(engine, engine.config().dataDir, "data"),
-                         [&engine](const std::string& line) { engine.warn(line); });
+    return makeStorageAt(
+        folderOr(engine, engine.config().dataDir, "data"), [&engine](const std::string& line) { engine.warn(line); },
+        [&engine](const std::string& box, bool saved) {
+            engine.notify({EventKind::SettingsSaved, box, 0, 0, 0, 0, saved});
+        });
 }
 
 std::unique_ptr<Files> makeFiles(Engine& engine) {

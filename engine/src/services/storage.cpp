@@ -144,8 +144,8 @@ std::string immutableUri(const std::string& path) {
 
 class SqliteBox : public Box {
 public:
-    SqliteBox(std::string name, std::string path, WarnFn warn)
-        : name_(std::move(name)), path_(std::move(path)), warn_(std::move(warn)) {
+    SqliteBox(std::string name, std::string path, WarnFn warn, SavedFn saved)
+        : name_(std::move(name)), path_(std::move(path)), warn_(std::move(warn)), saved_(std::move(saved)) {
         load();
     }
 
@@ -160,6 +160,13 @@ public:
     }
 
     bool save() override {
+        const bool ok = write();
+        if (saved_) saved_(name_, ok);
+        return ok;
+    }
+
+private:
+    bool write() {
         if (path_.empty()) {
             failSave("it has no data folder; its values are kept in memory only");
             return false;
@@ -184,7 +191,6 @@ public:
         return true;
     }
 
-private:
     enum class State {
         Fresh,           // no file yet (or an empty one): the first save makes it
         Written,         // read or written through a writable handle
@@ -195,6 +201,7 @@ private:
 
     std::string name_, path_;
     WarnFn warn_;
+    SavedFn saved_;
     std::map<std::string, BoxValue> values_;
     Database db_;  // open for writing between saves
     State state_ = State::Fresh;
@@ -435,12 +442,13 @@ private:
 
 class SqliteStorage : public Storage {
 public:
-    SqliteStorage(std::string dir, WarnFn warn) : dir_(std::move(dir)), warn_(std::move(warn)) {}
+    SqliteStorage(std::string dir, WarnFn warn, SavedFn saved)
+        : dir_(std::move(dir)), warn_(std::move(warn)), saved_(std::move(saved)) {}
     Box& open(const std::string& name) override {
         auto it = boxes_.find(name);
         if (it == boxes_.end()) {
             std::string path = dir_.empty() ? "" : dir_ + "/" + fileStem(name) + ".db";
-            it = boxes_.emplace(name, std::make_unique<SqliteBox>(name, path, warn_)).first;
+            it = boxes_.emplace(name, std::make_unique<SqliteBox>(name, path, warn_, saved_)).first;
         }
         return *it->second;
     }
@@ -448,13 +456,14 @@ public:
 private:
     std::string dir_;
     WarnFn warn_;
+    SavedFn saved_;
     std::map<std::string, std::unique_ptr<SqliteBox>> boxes_;
 };
 
 }  // namespace
 
-std::unique_ptr<Storage> makeStorageAt(std::string dataDir, WarnFn warn) {
-    return std::make_unique<SqliteStorage>(std::move(dataDir), std::move(warn));
+std::unique_ptr<Storage> makeStorageAt(std::string dataDir, WarnFn warn, SavedFn saved) {
+    return std::make_unique<SqliteStorage>(std::move(dataDir), std::move(warn), std::move(saved));
 }
 
 }  // namespace detail

@@ -10,10 +10,12 @@
 namespace eng::detail {
 
 using WarnFn = std::function<void(const std::string&)>;
+// Told after every save of a box: its name, and whether it was written.
+using SavedFn = std::function<void(const std::string& box, bool saved)>;
 
 // Boxes live in "<dataDir>/<name>.db". An empty dataDir keeps every box in memory
 // only (save then reports failure).
-std::unique_ptr<Storage> makeStorageAt(std::string dataDir, WarnFn warn);
+std::unique_ptr<Storage> makeStorageAt(std::string dataDir, WarnFn warn, SavedFn saved = nullptr);
 std::unique_ptr<Files> makeFilesAt(std::string documentsDir);
 
 // Creates a folder and its parents; true when it exists afterwards.

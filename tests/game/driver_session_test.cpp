@@ -1,0 +1,181 @@
+// The headless driver as a tester uses it: the session log of a whole game, and
+// the program itself stopped by a signal in the middle of a long wait.
+#include "support/game_fixture.hpp"
+
+#include <eng/driver.hpp>
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Whether each of `wanted` is found in `text`, in this order.
+::testing::AssertionResult inOrder(const std::string& text, const std::vector<std::string>& wanted) {
+    size_t at = 0;
+    for (const std::string& w : wanted) {
+        size_t found = text.find(w, at);
+        if (found == std::string::npos)
+            return ::testing::AssertionFailure() << "no \"" << w << "\" after offset " << at << " in:\n" << text;
+        at = found + w.size();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// From launch to the title, a completed banner hold and a tap on scene 1: the
+// music's start and fades, the link opened and the scenes asked for, each with
+// the save that goes with it.
+TEST(DriverSession, TheLogFollowsAGameFromLaunchThroughTheTitle) {
+    testsupport::TestGame t(testsupport::GameSetup().withStore("google"));
+    game::Game& g = t.make();
+    eng::EventLog log(g.engine());
+    const fs::path path = t.dataDir() / "session.log";
+    ASSERT_TRUE(log.open(path.string()));
+    g.start();
+    std::istringstream script(
+        "wait 6s\n"
+        "touch began 253 275\n"  // the banner's picture, held for 101 ticks
+        "wait 101 ticks\n"
+        "touch ended 253 275\n"
+        "tap 100 161\n"  // scene 1's thumbnail
+        "wait 2s\n");
+    eng::ScriptOptions options;
+    options.eventLog = &log;
+    const eng::ScriptResult r = eng::runScript(g.engine(), script, options);
+    ASSERT_TRUE(r.ok) << r.line << ": " << r.error;
+    const std::string text = slurp(path);
+    EXPECT_TRUE(inOrder(text, {
+                                  "      0.0ms volume channel=11 volume=0",
+                                  "      0.0ms sound-start channel=11 file=\"ocean.mp3\" loops=-1 volume=0",
+                                  "      0.0ms settings-save \"settings\" saved",
+                                  "   4500.0ms sound-end channel=11 file=\"ocean.mp3\" stopped",
+                                  "   4500.0ms scene-request \"title\" ms=1000",
+                                  "   4600.0ms sound-start channel=11 file=\"ocean.mp3\" loops=-1",
+                                  "   4600.0ms fade channel=11 to=0.3 ms=1000",
+                                  "   4600.0ms settings-save \"settings\" saved",
+                                  "   6000.0ms > touch began 253 275",
+                                  "open-url \"market://details?id=",
+                                  "> tap 100 161",
+                                  "fade-out channel=11 ms=1000",
+                                  "settings-save \"settings\" saved",
+                                  "scene-request \"puzzle1\"",
+                              }));
+    EXPECT_EQ(text.find("dropped"), std::string::npos) << "no request was dropped";
+}
+
+#ifdef DRIVER_PROGRAM
+
+// A program run with its output read through a pipe.
+class Program {
+public:
+    Program(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+        int out[2];
+        if (::pipe(out) != 0) throw std::runtime_error("pipe");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(out[1], 1);
+            ::close(out[0]);
+            ::close(out[1]);
+            for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
+            std::vector<char*> argv;
+            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        out_ = out[0];
+    }
+    ~Program() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (out_ >= 0) ::close(out_);
+    }
+
+    // Reads what it prints until a line equal to `line`; false when it ends first.
+    bool waitForLine(const std::string& line) {
+        char c;
+        std::string current;
+        while (::read(out_, &c, 1) == 1) {
+            if (c != '\n') {
+                current += c;
+                continue;
+            }
+            printed_ += current + "\n";
+            if (current == line) return true;
+            current.clear();
+        }
+        return false;
+    }
+
+    void signal(int sig) { ::kill(pid_, sig); }
+
+    // Its exit status; -1 when it has not ended within a minute (then it is killed).
+    int exitStatus() {
+        int status = 0;
+        for (int i = 0; i < 6000; ++i) {
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return -1;
+    }
+
+    const std::string& printed() const { return printed_; }
+
+private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+    std::string printed_;
+};
+
+class DriverProgramSignal : public ::testing::TestWithParam<int> {};
+
+// Ctrl-C or SIGTERM in the middle of a wait of a day ends the program at once
+// and in order: its temporary data folder is gone, its log holds the session so
+// far, and the exit status tells which signal it was.
+TEST_P(DriverProgramSignal, EndsALongWaitInOrder) {
+    const int sig = GetParam();
+    testsupport::TempDir dir;
+    const fs::path tmp = dir.path() / "tmp";
+    fs::create_directories(tmp);
+    const fs::path script = dir.path() / "long.txt";
+    std::ofstream(script) << "wait 5s\nwait 86400s\nscreenshot never.png\n";
+    const fs::path log = dir.path() / "session.log";
+
+    Program driver({DRIVER_PROGRAM, "--log", log.string(), script.string()},
+                   {"TMPDIR=" + tmp.string(), "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+    ASSERT_TRUE(driver.waitForLine("wait 86400s")) << driver.printed();
+    driver.signal(sig);
+    EXPECT_EQ(driver.exitStatus(), 128 + sig) << "a status of -1: the signal was not heeded";
+    EXPECT_TRUE(fs::is_empty(tmp)) << "the session's data folder is removed";
+    EXPECT_FALSE(fs::exists(dir.path() / "never.png"));
+    EXPECT_TRUE(inOrder(slurp(log), {"settings-save \"settings\" saved", "scene-request \"title\"", "> wait 86400s"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Driver, DriverProgramSignal, ::testing::Values(SIGINT, SIGTERM),
+                         [](const auto& info) { return info.param == SIGINT ? "SIGINT" : "SIGTERM"; });
+
+#endif
+
+}  // namespace
