@@ -204,6 +204,8 @@ struct EventLine {
     const char* line;
 };
 
+void PrintTo(const EventLine& e, std::ostream* os) { *os << e.name; }
+
 class EventLines : public ::testing::TestWithParam<EventLine> {};
 
 TEST_P(EventLines, DescribeSaysWhatHappened) { EXPECT_EQ(eng::describe(GetParam().event), GetParam().line); }
