@@ -63,7 +63,7 @@ TEST(DriverSession, TheLogFollowsAGameFromLaunchThroughTheTitle) {
     EXPECT_TRUE(inOrder(text, {
                                   "      0.0ms volume channel=11 volume=0",
                                   "      0.0ms sound-start channel=11 file=\"ocean.mp3\" loops=-1 volume=0",
-                                  "      0.0ms settings-save \"settings\" saved",
+                                  "ms settings-save \"settings\" saved",  // start-up's, during the splash
                                   "   4500.0ms sound-end channel=11 file=\"ocean.mp3\" stopped",
                                   "   4500.0ms scene-request \"title\" ms=1000",
                                   "   4600.0ms sound-start channel=11 file=\"ocean.mp3\" loops=-1",
