@@ -2,7 +2,7 @@
 // two emitters running at full rate, beside the 33.3 ms budget of a frame; and one
 // save of the settings box (one transaction).
 #include "app/particletime.hpp"
-#include "scenes/puzzle/celebration.hpp"
+#include "app/particlepresets.hpp"
 
 #include <eng/engine.hpp>
 #include <eng/particles.hpp>
@@ -77,7 +77,7 @@ void BM_TwoEmittersPoolFullFrame(benchmark::State& state) {
     Host host;
     eng::Engine& e = host.engine();
     eng::Particles& fx = e.particles();
-    fx.defineType("FairyDust", puzzle::fairydust());
+    fx.defineType("FairyDust", app::particles::presetnamed("FairyDust"));
     for (const char* name : {"E1", "E2"}) {
         fx.createEmitter(name, 240, 160, 0, false, true, e.newGroup());
         fx.attach(name, "FairyDust", 1000, 1000, 0);

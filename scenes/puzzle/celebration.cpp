@@ -1,5 +1,7 @@
 #include "scenes/puzzle/celebration.hpp"
 
+#include "app/particlepresets.hpp"
+
 #include <eng/audio.hpp>
 #include <eng/engine.hpp>
 
@@ -7,66 +9,12 @@
 
 namespace puzzle {
 
-eng::ParticleType fairydust() {
-    eng::ParticleType t;
-    t.image = "colored_stars.png";
-    t.imageWidth = t.imageHeight = 128;
-    t.velocityStart = 100;
-    t.velocityVariation = 25;
-    t.directionVariation = 360;
-    t.alphaStart = 0;
-    t.alphaVariation = 0.25f;
-    t.fadeInSpeed = 2;
-    t.fadeOutSpeed = -1;
-    t.fadeOutDelay = 500;
-    t.scaleStart = 0.01f;
-    t.scaleVariation = 0.25f;
-    t.scaleInSpeed = 0.25f;
-    t.weight = 0;
-    t.rotationVariation = 360;
-    t.rotationChange = 90;
-    t.emissionShape = 0;
-    t.killOutsideScreen = false;
-    t.lifeTime = 4000;
-    t.followEmitter = false;
-    t.blendAdd = true;
-    return t;
-}
-
-eng::ParticleType bigsplat() {
-    eng::ParticleType t;
-    t.image = "confetti.png";
-    t.imageWidth = t.imageHeight = 32;
-    t.velocityStart = 70;
-    t.velocityChange = -1;
-    t.velocityVariation = 3;
-    t.alphaStart = 0.85f;
-    t.fadeInSpeed = 0;
-    t.fadeOutSpeed = -0.2f;
-    t.fadeOutDelay = 1000;
-    t.scaleStart = 0.1f;
-    t.scaleVariation = 0;
-    t.directionVariation = 360;
-    t.scaleInSpeed = 10;
-    t.scaleMax = 2.5f;
-    t.rotationVariation = 360;
-    t.rotationChange = 10;
-    t.weight = 0.03f;
-    t.emissionShape = 0;
-    t.emissionRadius = 140;
-    t.killOutsideScreen = false;
-    t.lifeTime = 8000;
-    t.followEmitter = false;
-    t.blendSubtract = true;
-    return t;
-}
-
 // ---- the part ----
 
 void celebration::makeemitters(eng::Group* group) {
     eng::Particles& particles = engine_.particles();
     particles.createEmitter("E1", 348, 254, 0, false, false, group);
-    particles.defineType("FairyDust", fairydust());
+    particles.defineType("FairyDust", app::particles::presetnamed("FairyDust"));
     particles.attach("E1", "FairyDust", 10, 500, 0);
 
     particles.createEmitter("E3", -100, -100, 0, false, false, group);
@@ -76,7 +24,7 @@ void celebration::makeemitters(eng::Group* group) {
     pop.channel = 0;
     pop.loops = 0;
     particles.setEmitterSound("E3", popsound_, std::move(pop));
-    particles.defineType("BigSplat", bigsplat());
+    particles.defineType("BigSplat", app::particles::presetnamed("BigSplat"));
     particles.attach("E3", "BigSplat", 6, 500, 0);
     particles.setEmitterScale("E3", 0.45f);
     particles.setEmitterPosition("E3", 348, 254);

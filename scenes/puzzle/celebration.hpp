@@ -15,10 +15,6 @@
 
 namespace puzzle {
 
-// The sparkles of a snap (emitter "E1") and the confetti of a popped star ("E3").
-eng::ParticleType fairydust();
-eng::ParticleType bigsplat();
-
 // Stars are made while fewer than this many exist.
 inline constexpr int kMaxStars = 20;
 

@@ -1,5 +1,6 @@
 // The spare particle presets: what each asks of the particle service, and that
 // a started preset emits in a running game.
+#include "app/particlepresets.hpp"
 #include "app/particletime.hpp"
 #include "support/game_fixture.hpp"
 
@@ -135,6 +136,19 @@ TEST(ParticleTime, StartedFireEmitsInARunningGame) {
     EXPECT_GT(engine.particles().liveParticles(), 0);
     engine.particles().cleanUp();
     EXPECT_EQ(engine.particles().liveParticles(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ParticlePresets, OneTableNamesEachTypeOnce) {
+    std::set<std::string_view> names;
+    for (const app::particles::preset& p : app::particles::presets())
+        EXPECT_TRUE(names.insert(p.name).second) << p.name << " twice";
+    for (const char* used : {"FairyDust", "BigSplat", "FireParticles", "SmokeParticles2", "Snow", "Smoke"})
+        EXPECT_TRUE(names.count(used)) << used;
+    EXPECT_THROW(app::particles::presetnamed("Sparkles"), std::out_of_range);
 }
 
 }  // namespace
