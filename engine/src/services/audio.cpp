@@ -463,11 +463,14 @@ private:
     void openDevice() {
         Mixer& m = mixer();
         if (m.users++ == 0) {
-            if (engine_.config().headless) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+            const bool headless = engine_.config().headless;
+            if (headless) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
             Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
             snd_lib_error_set_handler(quietAlsa);
+            // SDL's dummy driver sleeps a whole buffer between mixes, and closing
+            // the device waits for that sleep: headless, small buffers close fast.
             if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
-                Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) {
+                Mix_OpenAudio(44100, AUDIO_S16SYS, 2, headless ? 256 : 1024) == 0) {
                 Mix_AllocateChannels(kChannels);
                 Mix_ChannelFinished(channelFinished);
                 m.open = true;
