@@ -61,6 +61,33 @@ std::string usage(const std::string& program, bool acceptsScript) {
     return u;
 }
 
+std::string assetFolderProblem(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::string what;
+    if (dir.empty()) {
+        what = "no assets folder is given";
+    } else if (!fs::exists(dir, ec)) {
+        what = "the assets folder " + dir + " does not exist";
+    } else if (!fs::is_directory(dir, ec)) {
+        what = "the assets folder " + dir + " is not a folder";
+    } else {
+        bool anyFile = false;
+        for (auto it = fs::recursive_directory_iterator(dir, fs::directory_options::skip_permission_denied, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            if (it->is_regular_file(ec)) {
+                anyFile = true;
+                break;
+            }
+        }
+        if (anyFile) return {};
+        what = "the assets folder " + dir + " has no assets";
+    }
+    return what +
+           ": build them with \"make build\" (or \"cmake --build BUILD --target assets\"), or give the "
+           "folder that holds them with --assets DIR";
+}
+
 std::string defaultDataDir() {
     namespace fs = std::filesystem;
     fs::path base;

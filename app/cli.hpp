@@ -32,6 +32,12 @@ struct CommandLine {
 CommandLine parseCommandLine(int argc, char** argv, bool acceptsScript);
 std::string usage(const std::string& program, bool acceptsScript);
 
+// Why the assets folder cannot serve the game ("" when it can): missing, not a
+// folder, or holding no file. The one line names the folder and how to build the
+// assets, so that the programs can say it once and stop instead of starting on a
+// black screen.
+std::string assetFolderProblem(const std::string& dir);
+
 // The folder the game keeps its data in when --data is not given, created if need be.
 std::string defaultDataDir();
 

@@ -7,9 +7,10 @@
 namespace app::settings {
 namespace {
 
-std::optional<double> finiteNumber(const eng::Box& box, const char* key) {
+// A stored number within [lo, hi]; NaN and the infinities never are.
+std::optional<double> numberWithin(const eng::Box& box, const char* key, double lo, double hi) {
     auto v = box.getNumber(key);
-    if (v && std::isfinite(*v)) return v;
+    if (v && *v >= lo && *v <= hi) return v;
     return std::nullopt;
 }
 
@@ -20,9 +21,17 @@ std::optional<double> validPieceCount(const eng::Box& box) {
 }
 
 std::optional<double> validMargin(const eng::Box& box) {
-    auto v = finiteNumber(box, keys::margin);
+    auto v = numberWithin(box, keys::margin, 0, maxMargin);
     if (v && *v > 0) return v;
     return std::nullopt;
+}
+
+std::optional<double> validPickedAd(const eng::Box& box) {
+    return numberWithin(box, keys::pickedad, 0, pickedAdLimit);
+}
+
+std::optional<double> validStarCount(const eng::Box& box) {
+    return numberWithin(box, keys::starcount, 0, maxStarCount);
 }
 
 // "Store only if missing", where a value of the wrong type or range counts as missing.
@@ -37,8 +46,8 @@ bool isPieceCount(double value) {
 }
 
 void writeStartupValues(eng::Box& box) {
-    storeUnlessValid(box, keys::starcount, finiteNumber(box, keys::starcount).has_value(), defaultStarCount);
-    storeUnlessValid(box, keys::pickedad, finiteNumber(box, keys::pickedad).has_value(), defaultPickedAd);
+    storeUnlessValid(box, keys::starcount, validStarCount(box).has_value(), defaultStarCount);
+    storeUnlessValid(box, keys::pickedad, validPickedAd(box).has_value(), defaultPickedAd);
     box.set(keys::puzzleplace, startPuzzlePlace);
     box.set(keys::started, true);
     storeUnlessValid(box, keys::adsactive3, box.getBool(keys::adsactive3).has_value(), defaultAdsActive);
@@ -58,13 +67,11 @@ bool backHelp(const eng::Box& box) { return box.getBool(keys::backhelp).value_or
 bool outline(const eng::Box& box) { return box.getBool(keys::outline).value_or(defaultOutline); }
 double margin(const eng::Box& box) { return validMargin(box).value_or(defaultMargin); }
 double puzzlePlace(const eng::Box& box) {
-    return finiteNumber(box, keys::puzzleplace).value_or(startPuzzlePlace);
+    return numberWithin(box, keys::puzzleplace, minPuzzlePlace, maxPuzzlePlace).value_or(startPuzzlePlace);
 }
 bool started(const eng::Box& box) { return box.getBool(keys::started).value_or(defaultStarted); }
 bool adsActive(const eng::Box& box) { return box.getBool(keys::adsactive3).value_or(defaultAdsActive); }
-double pickedAd(const eng::Box& box) { return finiteNumber(box, keys::pickedad).value_or(defaultPickedAd); }
-double starCount(const eng::Box& box) {
-    return finiteNumber(box, keys::starcount).value_or(defaultStarCount);
-}
+double pickedAd(const eng::Box& box) { return validPickedAd(box).value_or(defaultPickedAd); }
+double starCount(const eng::Box& box) { return validStarCount(box).value_or(defaultStarCount); }
 
 }  // namespace app::settings

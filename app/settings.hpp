@@ -37,6 +37,13 @@ inline constexpr double defaultPickedAd = 0;
 inline constexpr int pickedAdLimit = 5;
 inline constexpr double defaultStarCount = 0;
 
+// What the typed reads accept of a stored number (anything else reads as the
+// default), so that no stored value can overflow a conversion or break a scene.
+inline constexpr double maxMargin = 480;             // wider than the stage: every drop would snap
+inline constexpr double minPuzzlePlace = -1815;      // the scene strip's reach: its first
+inline constexpr double maxPuzzlePlace = 100;        // thumbnail stays within these
+inline constexpr double maxStarCount = 1'000'000'000;
+
 bool isPieceCount(double value);
 
 // Start-up's steps on the box, in order, but the save: the caller saves (start-up
@@ -48,11 +55,11 @@ void writeStartupValues(eng::Box& box);
 int numberOfPieces(const eng::Box& box);   // one of pieceCounts
 bool backHelp(const eng::Box& box);
 bool outline(const eng::Box& box);
-double margin(const eng::Box& box);        // positive and finite
-double puzzlePlace(const eng::Box& box);   // finite
+double margin(const eng::Box& box);        // above 0, up to maxMargin
+double puzzlePlace(const eng::Box& box);   // minPuzzlePlace to maxPuzzlePlace
 bool started(const eng::Box& box);
 bool adsActive(const eng::Box& box);       // key "adsactive3"
-double pickedAd(const eng::Box& box);      // finite
-double starCount(const eng::Box& box);     // finite
+double pickedAd(const eng::Box& box);      // 0 to pickedAdLimit
+double starCount(const eng::Box& box);     // 0 to maxStarCount
 
 }  // namespace app::settings

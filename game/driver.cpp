@@ -78,6 +78,10 @@ int main(int argc, char** argv) {
         std::cerr << cl.error << "\n" << app::usage(argv[0], true);
         return 2;
     }
+    if (const std::string problem = app::assetFolderProblem(cl.host.assetDir); !problem.empty()) {
+        std::cerr << "cannot start: " << problem << "\n";
+        return 1;
+    }
     std::error_code ec;
     if (!cl.eventLog.empty() && std::filesystem::equivalent(cl.eventLog, cl.script, ec)) {
         std::cerr << "--log " << cl.eventLog << " is the script; it is not written over\n";

@@ -15,6 +15,10 @@ int main(int argc, char** argv) {
         std::cerr << cl.error << "\n" << app::usage(argv[0], false);
         return 2;
     }
+    if (const std::string problem = app::assetFolderProblem(cl.host.assetDir); !problem.empty()) {
+        std::cerr << "cannot start: " << problem << "\n";
+        return 1;
+    }
     cl.host.headless = false;
     if (cl.host.dataDir.empty()) cl.host.dataDir = app::defaultDataDir();
     if (cl.host.documentsDir.empty()) cl.host.documentsDir = cl.host.dataDir;

@@ -35,8 +35,9 @@
 namespace title {
 
 inline constexpr int kThumbnails = 12;
-inline constexpr float kStripLeftBound = -1815;  // the first thumbnail's x stays strictly between these
-inline constexpr float kStripRightBound = 100;
+// The first thumbnail's x stays strictly between these.
+inline constexpr float kStripLeftBound = static_cast<float>(app::settings::minPuzzlePlace);
+inline constexpr float kStripRightBound = static_cast<float>(app::settings::maxPuzzlePlace);
 inline constexpr float kTapSlop = 10;
 inline constexpr int kHoldFrames = 100;  // a gate acts on the tick that takes its count above this
 inline constexpr float kDriftStep = 0.05f;

@@ -67,6 +67,10 @@ const LaunchCase kLaunches[] = {
      with(kFirstLaunch, {{"pickedad", 2.0}})},
     {"ZeroMarginTakesDefault", with(kFirstLaunch, {{"margin", 0.0}, {"numberofpieces", 12.5}}),
      with(kFirstLaunch, {{"pickedad", 2.0}})},
+    // Numbers far out of range (an overflowing conversion, every drop snapping)
+    // count as missing and take their defaults.
+    {"HugeNumbersTakeDefaults",
+     with(kFirstLaunch, {{"margin", 1e300}, {"pickedad", 1e300}, {"starcount", -1e300}}), kFirstLaunch},
 };
 
 class LaunchSequence : public ::testing::TestWithParam<LaunchCase> {};
@@ -155,15 +159,20 @@ const ReadCase kReads[] = {
     {"margin", std::nullopt, 40},        {"margin", 12.5, 12.5},
     {"margin", 0.0, 40},                 {"margin", -40.0, 40},
     {"margin", kNaN, 40},                {"margin", kInf, 40},
-    {"margin", std::string("40"), 40},
+    {"margin", std::string("40"), 40},  {"margin", 480.0, 480},
+    {"margin", 480.5, 40},               {"margin", 1e300, 40},
     {"puzzleplace", std::nullopt, 100},  {"puzzleplace", -1234.75, -1234.75},
     {"puzzleplace", kNaN, 100},          {"puzzleplace", -kInf, 100},
-    {"puzzleplace", false, 100},
+    {"puzzleplace", false, 100},         {"puzzleplace", -1815.0, -1815},
+    {"puzzleplace", -1815.5, 100},       {"puzzleplace", 100.5, 100},
+    {"puzzleplace", 1e300, 100},
     {"started", std::nullopt, 1},        {"started", false, 0},
     {"started", std::string("no"), 1},
     {"adsactive3", false, 0},            {"adsactive3", 0.0, 1},
     {"pickedad", std::nullopt, 0},       {"pickedad", 3.0, 3},
-    {"pickedad", kInf, 0},
+    {"pickedad", kInf, 0},               {"pickedad", 5.0, 5},
+    {"pickedad", 6.0, 0},                {"pickedad", -1.0, 0},
+    {"pickedad", 1e300, 0},
 };
 
 class TypedRead : public ::testing::TestWithParam<ReadCase> {};

@@ -1,14 +1,18 @@
-// The headless driver as a tester uses it: the session log of a whole game, and
-// the program itself stopped by a signal in the middle of a long wait.
+// The two programs as a user runs them: the driver's session log of a whole
+// game, the driver stopped by a signal in the middle of a long wait, and both
+// programs started on an assets folder that holds nothing.
+#include "app/cli.hpp"
 #include "support/game_fixture.hpp"
 
 #include <eng/driver.hpp>
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -92,7 +96,14 @@ public:
             ::dup2(out[1], 1);
             ::close(out[0]);
             ::close(out[1]);
-            for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
+            for (const std::string& e : env) {
+                if (e.rfind("STDERR_TO=", 0) == 0) {
+                    int fd = ::open(e.c_str() + 10, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                    ::dup2(fd, 2);
+                    continue;
+                }
+                ::putenv(const_cast<char*>(e.c_str()));
+            }
             std::vector<char*> argv;
             for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);
@@ -175,6 +186,93 @@ TEST_P(DriverProgramSignal, EndsALongWaitInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Driver, DriverProgramSignal, ::testing::Values(SIGINT, SIGTERM),
                          [](const auto& info) { return info.param == SIGINT ? "SIGINT" : "SIGTERM"; });
+
+#endif
+
+// ---- an assets folder that cannot serve ----
+
+struct AssetFolderCase {
+    const char* name;
+    std::function<std::string(const fs::path& root)> make;  // the folder to give
+    const char* says;                                       // "" when it serves
+};
+
+void PrintTo(const AssetFolderCase& c, std::ostream* os) { *os << c.name; }
+
+const AssetFolderCase kAssetFolders[] = {
+    {"Missing", [](const fs::path& root) { return (root / "assets").string(); }, "does not exist"},
+    {"Empty",
+     [](const fs::path& root) {
+         fs::create_directories(root / "assets");
+         return (root / "assets").string();
+     },
+     "has no assets"},
+    {"OnlyEmptyFolders",
+     [](const fs::path& root) {
+         fs::create_directories(root / "assets" / "skerrowsprites");
+         fs::create_directories(root / "assets" / "fonts" / "licences");
+         return (root / "assets").string();
+     },
+     "has no assets"},
+    {"AFileInItsPlace",
+     [](const fs::path& root) {
+         std::ofstream(root / "assets") << "x";
+         return (root / "assets").string();
+     },
+     "is not a folder"},
+    {"TheBuildsAssets", [](const fs::path&) { return std::string(TEST_ASSET_DIR); }, ""},
+};
+
+class AssetFolder : public ::testing::TestWithParam<AssetFolderCase> {};
+
+TEST_P(AssetFolder, SaysOnceWhatIsWrongNamingTheFolderAndHowToBuildIt) {
+    const AssetFolderCase& c = GetParam();
+    testsupport::TempDir dir;
+    const std::string folder = c.make(dir.path());
+    const std::string problem = app::assetFolderProblem(folder);
+    if (*c.says == '\0') {
+        EXPECT_EQ(problem, "");
+        return;
+    }
+    EXPECT_NE(problem.find(c.says), std::string::npos) << problem;
+    EXPECT_NE(problem.find(folder), std::string::npos) << "names the folder: " << problem;
+    EXPECT_NE(problem.find("make build"), std::string::npos) << "says how to build them: " << problem;
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, AssetFolder, ::testing::ValuesIn(kAssetFolders));
+
+#if defined(DRIVER_PROGRAM) && defined(WINDOW_PROGRAM)
+
+// Both programs stop at once, with one line and a failure status, instead of a
+// black screen, a warning per missing file and success.
+class EmptyAssetsProgram : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(EmptyAssetsProgram, StopsWithOneLineAndAFailure) {
+    testsupport::TempDir dir;
+    const fs::path assets = dir.path() / "assets";
+    fs::create_directories(assets);
+    const fs::path script = dir.path() / "s.txt";
+    std::ofstream(script) << "wait 6s\nscreenshot shot.png\n";
+    const fs::path err = dir.path() / "stderr.txt";
+    std::vector<std::string> args = {GetParam(), "--assets", assets.string(), "--data", (dir.path() / "data").string()};
+    if (std::string(GetParam()) == DRIVER_PROGRAM) args.push_back(script.string());
+    int status;
+    {
+        Program program(args, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "STDERR_TO=" + err.string()});
+        status = program.exitStatus();
+    }
+    EXPECT_EQ(status, 1);
+    const std::string said = slurp(err);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("has no assets"), std::string::npos) << said;
+    EXPECT_NE(said.find(assets.string()), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(dir.path() / "shot.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, EmptyAssetsProgram, ::testing::Values(DRIVER_PROGRAM, WINDOW_PROGRAM),
+                         [](const auto& info) {
+                             return std::string(info.param) == DRIVER_PROGRAM ? "Driver" : "Window";
+                         });
 
 #endif
 
