@@ -59,6 +59,13 @@ private:
 namespace detail {
 struct PendingPicture;  // a decode running on a worker thread (display/workers.hpp)
 struct UploadedTexture;
+class SoftwareFrame;    // the headless frame's recorded draw calls (display/frame.hpp)
+struct SurfaceFree {
+    void operator()(SDL_Surface* surface) const;
+};
+struct WindowClose {
+    void operator()(SDL_Window* window) const;
+};
 }
 
 // A picture: straight-alpha BGRA pixels (one SDL_PIXELFORMAT_ARGB8888 word a
@@ -86,11 +93,20 @@ public:
     bool isReady() const;
     // The pixels, after the decode if one is pending; nullptr when it failed.
     const PixelBuffer* pixels();
-    // The pixels halved `level` times (0: the pixels themselves), made when first
-    // asked for, so strongly shrunk drawings sample an averaged picture.
+    // The pixels halved `level` times (0: the pixels themselves, at most
+    // kMaxReduction), made when first asked for, so strongly shrunk drawings sample
+    // an averaged picture. The pointer stays good while the texture lives.
+    static constexpr int kMaxReduction = 8;
     const PixelBuffer* reduced(int level);
     // Whether every pixel is opaque (worked out once).
     bool isOpaque();
+    // A picture from a file can let its pixels go once its copies are on the
+    // renderer: they are decoded again from the file if ever needed after.
+    void setReload(std::function<PixelBuffer()> reload) { reload_ = std::move(reload); }
+    bool canRelease() const { return static_cast<bool>(reload_); }
+    void releasePixels();
+    // Bytes of pixels held in memory (the pixels and their halved copies).
+    size_t heldBytes() const;
 
 private:
     friend class RenderContext;
@@ -99,6 +115,8 @@ private:
     std::vector<PixelBuffer> reduced_;  // levels 1, 2, ...; empty until made
     std::shared_ptr<detail::PendingPicture> pending_;
     std::function<void(const std::string&)> warn_;
+    std::function<PixelBuffer()> reload_;
+    bool released_ = false;
     int width_ = 0, height_ = 0;
     std::string path_;
     bool placeholder_ = false;
@@ -113,10 +131,10 @@ private:
 // stageTransform()).
 class RenderContext {
 public:
-    // With a frame surface (headless), drawing goes straight into it; otherwise
-    // through the SDL renderer.
+    // With a software frame (headless), draw calls are recorded for it to paint;
+    // otherwise they go through the SDL renderer.
     RenderContext(std::shared_ptr<SDL_Renderer> renderer, Affine stageTransform, float pixelsPerUnit,
-                  SDL_Surface* frame = nullptr);
+                  detail::SoftwareFrame* frame = nullptr);
 
     const Affine& stageTransform() const { return stage_; }
     float pixelsPerUnit() const { return pixelsPerUnit_; }
@@ -135,7 +153,7 @@ private:
     std::shared_ptr<SDL_Renderer> renderer_;
     Affine stage_;
     float pixelsPerUnit_;
-    SDL_Surface* frame_;
+    detail::SoftwareFrame* frame_;
 };
 
 class Sprite;
@@ -149,9 +167,9 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    bool isHeadless() const { return window_ == nullptr; }
+    bool isHeadless() const { return !window_; }
     bool ok() const { return renderer_ != nullptr; }
-    SDL_Window* window() const { return window_; }
+    SDL_Window* window() const { return window_.get(); }
     SDL_Renderer* sdl() const { return renderer_.get(); }
 
     // Output size in device pixels.
@@ -179,8 +197,16 @@ public:
     // The frame last drawn as a PNG file.
     bool savePNG(const std::string& path);
     bool hasFrame() const { return hasFrame_; }
-    // Headless: the off-screen surface holding the last frame (ARGB8888); nullptr in a window.
+    // The surface holding the last frame painted in software (ARGB8888): headless,
+    // or a window on SDL's software renderer; nullptr otherwise.
     SDL_Surface* frameSurface() const;
+    // Headless: pixels the last frame painted again (it paints only where its
+    // draw calls differ from the frame before), and how many of its draw calls came
+    // from the kept bottom layers.
+    long long lastPaintedPixels() const;
+    int lastCachedDrawCalls() const;
+    // Headless: the next frame is painted whole.
+    void repaintWhole();
 
     // Sprites register themselves; the engine advances the playing ones each tick.
     void addSprite(Sprite* sprite);
@@ -191,8 +217,11 @@ public:
 private:
     void createHeadless(int width, int height);
     void updateLetterbox();
-    SDL_Window* window_ = nullptr;
-    SDL_Surface* target_ = nullptr;  // headless only
+    std::unique_ptr<SDL_Window, detail::WindowClose> window_;
+    std::unique_ptr<SDL_Surface, detail::SurfaceFree> target_;  // headless only
+    std::unique_ptr<detail::SoftwareFrame> soft_;                // headless, or a software window
+    bool softwareWindow_ = false;                                // a window on SDL's software renderer
+    std::unique_ptr<detail::UploadedTexture> shown_;             // that window: the frame as a texture
     std::shared_ptr<SDL_Renderer> renderer_;
     int width_ = 0, height_ = 0;
     float scale_ = 1, offsetX_ = 0, offsetY_ = 0;

@@ -559,19 +559,16 @@ bool decodePng(const std::uint8_t* data, size_t size, Target target, Sink& sink,
 
 // ---- anything else SDL_image reads ----
 
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
 
 bool decodeOther(const std::uint8_t* data, size_t size, Target target, Sink& sink, std::string* error) {
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(std::min<size_t>(size, 0x7fffffff)));
-    std::unique_ptr<SDL_Surface, SurfaceFree> loaded(rw ? IMG_Load_RW(rw, 1) : nullptr);
+    std::unique_ptr<SDL_Surface, detail::SurfaceFree> loaded(rw ? IMG_Load_RW(rw, 1) : nullptr);
     if (!loaded) {
         setError(error, std::string("not a picture (") + IMG_GetError() + ")");
         return false;
     }
     if (!sizeAllowed(loaded->w, loaded->h, error)) return false;
-    std::unique_ptr<SDL_Surface, SurfaceFree> bgra(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    std::unique_ptr<SDL_Surface, detail::SurfaceFree> bgra(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     if (!bgra) {
         setError(error, std::string("cannot convert picture: ") + SDL_GetError());
         return false;

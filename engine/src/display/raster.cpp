@@ -1,24 +1,28 @@
 #include "raster.hpp"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <type_traits>
+#include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace eng::raster {
 
+bool OpKey::operator==(const OpKey& o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
+
 namespace {
 
-// Visits every row of device pixels whose centres map (through toSpace, device ->
-// space) into the rectangle [u0, u1) x [v0, v1): row(pixels, first, end, u, v) with
-// the space coordinates (u, v) of pixel 0 of the run; a step right adds
-// (toSpace.a, toSpace.b).
-template <class Row>
-void scan(SDL_Surface* dst, const Affine& toDevice, const Affine& toSpace, float u0, float v0, float u1, float v1,
-          Row&& row) {
-    if (!(u1 > u0) || !(v1 > v0)) return;
+inline std::uint32_t div255(std::uint32_t v) { return (v + 1 + (v >> 8)) >> 8; }
+
+inline std::uint32_t unit256(float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 256.0f + 0.5f); }
+
+// The device pixels that an op's rectangle may cover: the bounds of its corners,
+// cut to the frame; false when that is empty.
+bool bounds(Op& op, const Affine& toDevice, float u0, float v0, float u1, float v1, int frameW, int frameH) {
+    if (!(u1 > u0) || !(v1 > v0)) return false;
     const Point corners[4] = {toDevice.apply({u0, v0}), toDevice.apply({u1, v0}), toDevice.apply({u1, v1}),
                               toDevice.apply({u0, v1})};
     float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
@@ -28,68 +32,170 @@ void scan(SDL_Surface* dst, const Affine& toDevice, const Affine& toSpace, float
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
     }
-    if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY)) return;
-    const int x0 = std::max(0, static_cast<int>(std::floor(minX)));
-    const int x1 = std::min(dst->w, static_cast<int>(std::ceil(maxX)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
-    const int y1 = std::min(dst->h, static_cast<int>(std::ceil(maxY)));
-    if (x0 >= x1 || y0 >= y1) return;
-
-    const double du = toSpace.a, dv = toSpace.b;  // per step right
-    const int span = x1 - x0;
-    // Narrows [first, end) to the steps i with lo <= start + step * i < hi.
-    auto limit = [span](double start, double step, double lo, double hi, int& first, int& end) {
-        if (step == 0) {
-            if (start < lo || start >= hi) end = first;  // no pixel of the row
-            return;
-        }
-        double t1 = (lo - start) / step, t2 = (hi - start) / step;
-        double a = step > 0 ? std::ceil(t1) : std::floor(t2) + 1;
-        double b = step > 0 ? std::ceil(t2) : std::floor(t1) + 1;
-        first = std::max(first, static_cast<int>(std::clamp(a, 0.0, static_cast<double>(span))));
-        end = std::min(end, static_cast<int>(std::clamp(b, 0.0, static_cast<double>(span))));
-    };
-    for (int py = y0; py < y1; ++py) {
-        const double cx = x0 + 0.5, cy = py + 0.5;
-        const double us = toSpace.a * cx + toSpace.c * cy + toSpace.tx;
-        const double vs = toSpace.b * cx + toSpace.d * cy + toSpace.ty;
-        int first = 0, end = span;
-        limit(us, du, u0, u1, first, end);
-        limit(vs, dv, v0, v1, first, end);
-        if (first >= end) continue;
-        auto* pixels = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(dst->pixels) +
-                                                        static_cast<size_t>(py) * dst->pitch) + x0;
-        row(pixels, first, end, us, vs);
-    }
+    if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY)) return false;
+    op.x0 = std::max(0, static_cast<int>(std::floor(std::max(minX, -1.0f))));
+    op.x1 = std::min(frameW, static_cast<int>(std::ceil(std::min(maxX, static_cast<float>(frameW) + 1))));
+    op.y0 = std::max(0, static_cast<int>(std::floor(std::max(minY, -1.0f))));
+    op.y1 = std::min(frameH, static_cast<int>(std::ceil(std::min(maxY, static_cast<float>(frameH) + 1))));
+    op.u0 = u0;
+    op.v0 = v0;
+    op.u1 = u1;
+    op.v1 = v1;
+    return op.x0 < op.x1 && op.y0 < op.y1;
 }
 
-inline std::uint32_t div255(std::uint32_t v) { return (v + 1 + (v >> 8)) >> 8; }
+void fillKey(OpKey& key, const Affine& m, float u0, float v0, float u1, float v1) {
+    const float t[6] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
+    std::memcpy(key.toDevice, t, sizeof t);
+    key.rect[0] = u0;
+    key.rect[1] = v0;
+    key.rect[2] = u1;
+    key.rect[3] = v1;
+}
 
-// Blends one straight-alpha colour (0..255, alpha a) onto an opaque ARGB8888 pixel.
-template <BlendMode mode>
-inline void blend(std::uint32_t& d, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
-    if (mode == BlendMode::Normal && a == 255) {
-        d = 0xFF000000u | (r << 16) | (g << 8) | b;
+// Narrows [first, end) to the steps i with lo <= start + step * i < hi.
+void limit(double start, double step, double lo, double hi, int span, int& first, int& end) {
+    if (step == 0) {
+        if (start < lo || start >= hi) end = first;  // no pixel of the row
         return;
     }
-    std::uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
-    if constexpr (mode == BlendMode::Normal) {
-        dr = div255(r * a + dr * (255 - a));
-        dg = div255(g * a + dg * (255 - a));
-        db = div255(b * a + db * (255 - a));
-    } else if constexpr (mode == BlendMode::Add) {
-        dr = std::min(255u, dr + div255(r * a));
-        dg = std::min(255u, dg + div255(g * a));
-        db = std::min(255u, db + div255(b * a));
-    } else {
-        dr -= std::min(dr, div255(r * a));
-        dg -= std::min(dg, div255(g * a));
-        db -= std::min(db, div255(b * a));
-    }
-    d = 0xFF000000u | (dr << 16) | (dg << 8) | db;
+    const double t1 = (lo - start) / step, t2 = (hi - start) / step;
+    const double a = step > 0 ? std::ceil(t1) : std::floor(t2) + 1;
+    const double b = step > 0 ? std::ceil(t2) : std::floor(t1) + 1;
+    first = std::max(first, static_cast<int>(std::clamp(a, 0.0, static_cast<double>(span))));
+    end = std::min(end, static_cast<int>(std::clamp(b, 0.0, static_cast<double>(span))));
 }
 
-// Calls fn with the blend mode as a compile-time constant.
+// ---- blending runs of pixels onto the (opaque) frame ----
+
+// Straight-alpha BGRA source pixels, colours times (r, g, b)/256, alpha times a/256.
+template <BlendMode Mode>
+void blendStraight(std::uint32_t* d, const std::uint32_t* s, int n, const Op& op) {
+    const bool plain = op.r == 256 && op.g == 256 && op.b == 256;
+    int i = 0;
+#if defined(__SSE2__)
+    if constexpr (Mode == BlendMode::Normal) {
+        if (plain) {
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i ma = _mm_set1_epi32(static_cast<int>(op.a));
+            const __m128i full = _mm_set1_epi32(static_cast<int>(0xff000000u));
+            const __m128i c255 = _mm_set1_epi16(255), one = _mm_set1_epi16(1);
+            for (; i + 4 <= n; i += 4) {
+                const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+                const __m128i sa = _mm_srli_epi32(sv, 24);
+                if (op.a == 256) {
+                    const int clear = _mm_movemask_epi8(_mm_cmpeq_epi32(sa, zero));
+                    if (clear == 0xffff) continue;
+                    const int solid = _mm_movemask_epi8(_mm_cmpeq_epi32(sa, _mm_set1_epi32(255)));
+                    if (solid == 0xffff) {
+                        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(sv, full));
+                        continue;
+                    }
+                }
+                // The alpha of each pixel in every byte of its word.
+                __m128i a = _mm_srli_epi32(_mm_mullo_epi16(sa, ma), 8);
+                a = _mm_or_si128(a, _mm_slli_epi32(a, 8));
+                a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+                const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+                auto half = [&](__m128i s16, __m128i d16, __m128i a16) {
+                    __m128i x = _mm_add_epi16(_mm_mullo_epi16(s16, a16), _mm_mullo_epi16(d16, _mm_sub_epi16(c255, a16)));
+                    // x / 255, rounded as div255 does.
+                    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+                };
+                const __m128i lo = half(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi8(a, zero));
+                const __m128i hi = half(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero), _mm_unpackhi_epi8(a, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(_mm_packus_epi16(lo, hi), full));
+            }
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        const std::uint32_t p = s[i];
+        const std::uint32_t a = ((p >> 24) * op.a) >> 8;
+        if (a == 0) continue;
+        std::uint32_t sb = p & 0xff, sg = (p >> 8) & 0xff, sr = (p >> 16) & 0xff;
+        if (!plain) {
+            sb = (sb * op.b) >> 8;
+            sg = (sg * op.g) >> 8;
+            sr = (sr * op.r) >> 8;
+        }
+        std::uint32_t& q = d[i];
+        if (Mode == BlendMode::Normal && a == 255) {
+            q = 0xff000000u | (sr << 16) | (sg << 8) | sb;
+            continue;
+        }
+        std::uint32_t db = q & 0xff, dg = (q >> 8) & 0xff, dr = (q >> 16) & 0xff;
+        if constexpr (Mode == BlendMode::Normal) {
+            db = div255(sb * a + db * (255 - a));
+            dg = div255(sg * a + dg * (255 - a));
+            dr = div255(sr * a + dr * (255 - a));
+        } else if constexpr (Mode == BlendMode::Add) {
+            db = std::min(255u, db + div255(sb * a));
+            dg = std::min(255u, dg + div255(sg * a));
+            dr = std::min(255u, dr + div255(sr * a));
+        } else {
+            db -= std::min(db, div255(sb * a));
+            dg -= std::min(dg, div255(sg * a));
+            dr -= std::min(dr, div255(sr * a));
+        }
+        q = 0xff000000u | (dr << 16) | (dg << 8) | db;
+    }
+}
+
+// Premultiplied BGRA source pixels (from filtered sampling), modulated likewise.
+template <BlendMode Mode>
+void blendPremultiplied(std::uint32_t* d, const std::uint32_t* s, int n, const Op& op) {
+    const std::uint32_t mb = op.b * op.a, mg = op.g * op.a, mr = op.r * op.a;  // 65536 = 1
+    int i = 0;
+#if defined(__SSE2__)
+    if constexpr (Mode == BlendMode::Normal) {
+        if (op.r == 256 && op.g == 256 && op.b == 256 && op.a == 256) {
+            const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255), one = _mm_set1_epi16(1);
+            const __m128i full = _mm_set1_epi32(static_cast<int>(0xff000000u));
+            for (; i + 4 <= n; i += 4) {
+                const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+                const __m128i sa = _mm_srli_epi32(sv, 24);
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, zero)) == 0xffff) continue;
+                __m128i a = _mm_or_si128(sa, _mm_slli_epi32(sa, 8));
+                a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+                const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+                auto half = [&](__m128i s16, __m128i d16, __m128i a16) {
+                    const __m128i x = _mm_mullo_epi16(d16, _mm_sub_epi16(c255, a16));
+                    const __m128i dd = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+                    return _mm_adds_epu16(s16, dd);
+                };
+                const __m128i lo = half(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi8(a, zero));
+                const __m128i hi = half(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero), _mm_unpackhi_epi8(a, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(_mm_packus_epi16(lo, hi), full));
+            }
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        const std::uint32_t p = s[i];
+        const std::uint32_t a = ((p >> 24) * op.a) >> 8;
+        if (a == 0) continue;
+        const std::uint32_t sb = ((p & 0xff) * mb) >> 16, sg = (((p >> 8) & 0xff) * mg) >> 16,
+                            sr = (((p >> 16) & 0xff) * mr) >> 16;
+        std::uint32_t& q = d[i];
+        std::uint32_t db = q & 0xff, dg = (q >> 8) & 0xff, dr = (q >> 16) & 0xff;
+        if constexpr (Mode == BlendMode::Normal) {
+            db = std::min(255u, sb + div255(db * (255 - a)));
+            dg = std::min(255u, sg + div255(dg * (255 - a)));
+            dr = std::min(255u, sr + div255(dr * (255 - a)));
+        } else if constexpr (Mode == BlendMode::Add) {
+            db = std::min(255u, db + sb);
+            dg = std::min(255u, dg + sg);
+            dr = std::min(255u, dr + sr);
+        } else {
+            db -= std::min(db, sb);
+            dg -= std::min(dg, sg);
+            dr -= std::min(dr, sr);
+        }
+        q = 0xff000000u | (dr << 16) | (dg << 8) | db;
+    }
+}
+
 template <class Fn>
 void withMode(BlendMode mode, Fn&& fn) {
     switch (mode) {
@@ -99,7 +205,65 @@ void withMode(BlendMode mode, Fn&& fn) {
     }
 }
 
-inline std::uint32_t unit(float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 256.0f + 0.5f); }
+// One axis of a bilinear sample: the two texture pixels either side of the
+// sampling point (kept inside the readable ones) and the weight of the second.
+struct Tap {
+    int i0, i1;
+    std::uint32_t f;  // 0..256
+};
+
+inline Tap tapAt(std::int64_t pos, int lo, int hi) {
+    const std::int64_t p = pos - 32768;  // from the pixel centre
+    const int i = static_cast<int>(p >> 16);
+    return {std::clamp(i, lo, hi), std::clamp(i + 1, lo, hi), static_cast<std::uint32_t>((p >> 8) & 255)};
+}
+
+// Bilinear sample of straight-alpha pixels, weighted by alpha, as premultiplied
+// BGRA: each tap premultiplied, then mixed along the row and down the column.
+inline std::uint32_t bilinear(const std::uint32_t* r0, const std::uint32_t* r1, const Tap& u, std::uint32_t fv) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(r0[u.i0])),
+                                                             _mm_cvtsi32_si128(static_cast<int>(r0[u.i1]))),
+                                          zero);
+    const __m128i bottom = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(r1[u.i0])),
+                                                                _mm_cvtsi32_si128(static_cast<int>(r1[u.i1]))),
+                                             zero);
+    // Colours times alpha / 255; alpha itself stays.
+    const __m128i keepAlpha = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    auto premultiply = [&](__m128i x) {
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xff), 0xff);
+        a = _mm_or_si128(_mm_andnot_si128(_mm_cmpeq_epi16(keepAlpha, _mm_set1_epi16(255)), a), keepAlpha);
+        const __m128i m = _mm_add_epi16(_mm_mullo_epi16(x, a), _mm_set1_epi16(128));
+        return _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_epi16(m, 8)), 8);
+    };
+    const __m128i wu = _mm_set_epi16(static_cast<short>(u.f), static_cast<short>(u.f), static_cast<short>(u.f),
+                                     static_cast<short>(u.f), static_cast<short>(256 - u.f),
+                                     static_cast<short>(256 - u.f), static_cast<short>(256 - u.f),
+                                     static_cast<short>(256 - u.f));
+    auto alongRow = [&](__m128i x) {
+        const __m128i m = _mm_mullo_epi16(premultiply(x), wu);
+        return _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_si128(m, 8)), 8);  // lanes 0..3
+    };
+    const __m128i h0 = alongRow(top), h1 = alongRow(bottom);
+    const __m128i v = _mm_add_epi16(_mm_mullo_epi16(h0, _mm_set1_epi16(static_cast<short>(256 - fv))),
+                                    _mm_mullo_epi16(h1, _mm_set1_epi16(static_cast<short>(fv))));
+    const __m128i out = _mm_srli_epi16(v, 8);
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(out, zero)));
+#else
+    const std::uint32_t taps[4] = {r0[u.i0], r0[u.i1], r1[u.i0], r1[u.i1]};
+    const std::uint32_t w[4] = {(256 - u.f) * (256 - fv), u.f * (256 - fv), (256 - u.f) * fv, u.f * fv};
+    std::uint32_t acc[4] = {0, 0, 0, 0};
+    for (int k = 0; k < 4; ++k) {
+        const std::uint32_t p = taps[k], a = p >> 24;
+        for (int c = 0; c < 3; ++c) acc[c] += div255(((p >> (8 * c)) & 255) * a) * w[k];
+        acc[3] += a * w[k];
+    }
+    std::uint32_t out = 0;
+    for (int c = 0; c < 4; ++c) out |= std::min(255u, acc[c] >> 16) << (8 * c);
+    return out;
+#endif
+}
 
 }  // namespace
 
@@ -114,12 +278,12 @@ int reductionLevel(const Affine& toDevice, float kx, float ky) {
     return level;
 }
 
-void drawTexture(SDL_Surface* dst, Texture& texture, float sx, float sy, float sw, float sh, float x,
-                 float y, float w, float h, const Affine& toDevice, Color modulate, BlendMode mode) {
-    if (!dst || w == 0 || h == 0 || sw <= 0 || sh <= 0) return;
+bool textureOp(Op& op, Texture& texture, float sx, float sy, float sw, float sh, float x, float y, float w, float h,
+               const Affine& toDevice, Color modulate, BlendMode blend, int frameW, int frameH) {
+    if (texture.isPlaceholder() || w == 0 || h == 0 || sw <= 0 || sh <= 0) return false;
     const int level = reductionLevel(toDevice, w / sw, h / sh);
     const PixelBuffer* src = texture.reduced(level);
-    if (!src) return;
+    if (!src) return false;
     if (level > 0) {
         // The same rectangle in the halved picture's pixels.
         const float rx = static_cast<float>(src->width()) / texture.width(),
@@ -131,61 +295,165 @@ void drawTexture(SDL_Surface* dst, Texture& texture, float sx, float sy, float s
     }
     // Texture pixel space -> local -> device, and back.
     const float tx = w / sw, ty = h / sh;
-    const Affine texToLocal{tx, 0, 0, ty, x - sx * tx, y - sy * ty};
-    const Affine texToDevice = toDevice * texToLocal;
+    const Affine texToDevice = toDevice * Affine{tx, 0, 0, ty, x - sx * tx, y - sy * ty};
     const Affine deviceToTex = texToDevice.inverse();
-    if (deviceToTex.a == 0 && deviceToTex.b == 0 && deviceToTex.c == 0 && deviceToTex.d == 0) return;
-
-    const std::uint32_t mr = unit(modulate.r), mg = unit(modulate.g), mb = unit(modulate.b), ma = unit(modulate.a);
-    if (ma == 0) return;
+    if (deviceToTex.a == 0 && deviceToTex.b == 0 && deviceToTex.c == 0 && deviceToTex.d == 0) return false;
+    op.a = unit256(modulate.a);
+    if (op.a == 0) return false;
+    op.r = unit256(modulate.r);
+    op.g = unit256(modulate.g);
+    op.b = unit256(modulate.b);
     // Only whole pixels of the rectangle that lie in the picture are ever read.
-    const int minU = std::max(0, static_cast<int>(std::floor(sx)));
-    const int maxU = std::min(src->width(), static_cast<int>(std::ceil(sx + sw))) - 1;
-    const int minV = std::max(0, static_cast<int>(std::floor(sy)));
-    const int maxV = std::min(src->height(), static_cast<int>(std::ceil(sy + sh))) - 1;
-    if (minU > maxU || minV > maxV) return;
-    const std::uint8_t* pixels = src->data();
-    const size_t pitch = src->pitch();
-    const bool plain = mr == 256 && mg == 256 && mb == 256;
-    // Steps in 16.16 fixed point along a row.
-    const auto fixedDu = static_cast<std::int64_t>(std::llround(deviceToTex.a * 65536.0));
-    const auto fixedDv = static_cast<std::int64_t>(std::llround(deviceToTex.b * 65536.0));
-
-    withMode(mode, [&](auto m) {
-        constexpr BlendMode kMode = decltype(m)::value;
-        scan(dst, texToDevice, deviceToTex, sx, sy, sx + sw, sy + sh,
-             [&](std::uint32_t* row, int first, int end, double us, double vs) {
-                 auto u = static_cast<std::int64_t>(std::llround((us + deviceToTex.a * first) * 65536.0));
-                 auto v = static_cast<std::int64_t>(std::llround((vs + deviceToTex.b * first) * 65536.0));
-                 for (int i = first; i < end; ++i, u += fixedDu, v += fixedDv) {
-                     int iu = std::clamp(static_cast<int>(u >> 16), minU, maxU);
-                     int iv = std::clamp(static_cast<int>(v >> 16), minV, maxV);
-                     const std::uint8_t* p = pixels + static_cast<size_t>(iv) * pitch + static_cast<size_t>(iu) * 4;
-                     std::uint32_t a = (p[3] * ma) >> 8;
-                     if (a == 0) continue;
-                     if (plain) {
-                         blend<kMode>(row[i], p[2], p[1], p[0], a);
-                     } else {
-                         blend<kMode>(row[i], (p[2] * mr) >> 8, (p[1] * mg) >> 8, (p[0] * mb) >> 8, a);
-                     }
-                 }
-             });
-    });
+    op.minU = std::max(0, static_cast<int>(std::floor(sx)));
+    op.maxU = std::min(src->width(), static_cast<int>(std::ceil(sx + sw))) - 1;
+    op.minV = std::max(0, static_cast<int>(std::floor(sy)));
+    op.maxV = std::min(src->height(), static_cast<int>(std::ceil(sy + sh))) - 1;
+    if (op.minU > op.maxU || op.minV > op.maxV) return false;
+    if (!bounds(op, texToDevice, sx, sy, sx + sw, sy + sh, frameW, frameH)) return false;
+    op.source = src;
+    op.toSpace = deviceToTex;
+    op.blend = blend;
+    constexpr float kEps = 1e-4f;
+    op.unit = std::fabs(deviceToTex.a - 1) < kEps && std::fabs(deviceToTex.d - 1) < kEps &&
+              std::fabs(deviceToTex.b) < kEps && std::fabs(deviceToTex.c) < kEps;
+    if (op.unit) {
+        // Device pixel p's centre p + 0.5 lies in texture pixel p + floor(0.5 + t).
+        op.offU = static_cast<int>(std::floor(0.5 + deviceToTex.tx));
+        op.offV = static_cast<int>(std::floor(0.5 + deviceToTex.ty));
+    }
+    op.opaque = texture.isOpaque() && level == 0;
+    op.key.serial = texture.serial();
+    op.key.level = level;
+    op.key.blend = static_cast<std::int32_t>(blend);
+    op.key.colour[0] = op.r;
+    op.key.colour[1] = op.g;
+    op.key.colour[2] = op.b;
+    op.key.colour[3] = op.a;
+    fillKey(op.key, texToDevice, sx, sy, sx + sw, sy + sh);
+    return true;
 }
 
-void fillRect(SDL_Surface* dst, float x, float y, float w, float h, const Affine& toDevice, Color color,
-              BlendMode mode) {
-    if (!dst || w <= 0 || h <= 0) return;
+bool fillOp(Op& op, float x, float y, float w, float h, const Affine& toDevice, Color color, BlendMode blend,
+            int frameW, int frameH) {
+    if (w <= 0 || h <= 0) return false;
     const Affine inv = toDevice.inverse();
-    if (inv.a == 0 && inv.b == 0 && inv.c == 0 && inv.d == 0) return;
-    const std::uint32_t r = std::min(255u, unit(color.r)), g = std::min(255u, unit(color.g)),
-                        b = std::min(255u, unit(color.b)), a = std::min(255u, unit(color.a));
-    if (a == 0) return;
-    withMode(mode, [&](auto m) {
-        constexpr BlendMode kMode = decltype(m)::value;
-        scan(dst, toDevice, inv, x, y, x + w, y + h, [&](std::uint32_t* row, int first, int end, double, double) {
-            for (int i = first; i < end; ++i) blend<kMode>(row[i], r, g, b, a);
-        });
+    if (inv.a == 0 && inv.b == 0 && inv.c == 0 && inv.d == 0) return false;
+    op.r = std::min(255u, unit256(color.r));
+    op.g = std::min(255u, unit256(color.g));
+    op.b = std::min(255u, unit256(color.b));
+    op.a = std::min(255u, unit256(color.a));
+    if (op.a == 0) return false;
+    if (!bounds(op, toDevice, x, y, x + w, y + h, frameW, frameH)) return false;
+    op.source = nullptr;
+    op.toSpace = inv;
+    op.blend = blend;
+    op.key.serial = 0;
+    op.key.blend = static_cast<std::int32_t>(blend);
+    op.key.colour[0] = op.r;
+    op.key.colour[1] = op.g;
+    op.key.colour[2] = op.b;
+    op.key.colour[3] = op.a;
+    fillKey(op.key, toDevice, x, y, x + w, y + h);
+    return true;
+}
+
+void paint(const Op& op, std::uint8_t* frame, size_t pitch, int cx0, int cy0, int cx1, int cy1) {
+    const int xa = std::max(op.x0, cx0), xb = std::min(op.x1, cx1);
+    const int ya = std::max(op.y0, cy0), yb = std::min(op.y1, cy1);
+    if (xa >= xb || ya >= yb) return;
+    const int span = xb - xa;
+    const Affine& m = op.toSpace;
+    const double du = m.a, dv = m.b;  // per step right
+    constexpr int kChunk = 256;
+    std::uint32_t buffer[kChunk];
+
+    withMode(op.blend, [&](auto mode) {
+        constexpr BlendMode kMode = decltype(mode)::value;
+        if (!op.source) {
+            // A fill: the colour as straight-alpha source pixels.
+            const std::uint32_t colour = (op.a << 24) | (op.r << 16) | (op.g << 8) | op.b;
+            std::fill(buffer, buffer + kChunk, colour);
+        }
+        Op solid = op;  // a fill's alpha is in its colour; it is not modulated again
+        solid.r = solid.g = solid.b = solid.a = 256;
+        // Column taps of an unturned scaled draw: the same on every row.
+        std::vector<Tap> columns;
+        const bool upright = m.b == 0 && m.c == 0;
+        for (int py = ya; py < yb; ++py) {
+            // Everything of a row is worked out from the row's start at device x 0,
+            // never from the clip's edge, so a pixel comes out the same whatever
+            // rectangle it is painted in.
+            const double cy = py + 0.5;
+            const double us = m.a * 0.5 + m.c * cy + m.tx;
+            const double vs = m.b * 0.5 + m.d * cy + m.ty;
+            int first = 0, end = xb;
+            limit(us, du, op.u0, op.u1, xb, first, end);
+            limit(vs, dv, op.v0, op.v1, xb, first, end);
+            first = std::max(first, xa) - xa;
+            end -= xa;
+            if (first >= end) continue;
+            auto* row = reinterpret_cast<std::uint32_t*>(frame + static_cast<size_t>(py) * pitch) + xa;
+            if (!op.source) {
+                for (int i = first; i < end; i += kChunk) blendStraight<kMode>(row + i, buffer, std::min(kChunk, end - i), solid);
+                continue;
+            }
+            if (op.unit) {
+                const int v = std::clamp(py + op.offV, op.minV, op.maxV);
+                int u = xa + first + op.offU;
+                // Kept inside the readable pixels (rounding at the rectangle's edges).
+                int lo = first, hi = end;
+                if (u < op.minU) {
+                    lo += op.minU - u;
+                    u = op.minU;
+                }
+                hi = std::min(hi, lo + (op.maxU - u + 1));
+                if (lo >= hi) continue;
+                const auto* src = reinterpret_cast<const std::uint32_t*>(op.source->row(v)) + u;
+                if (op.opaque && kMode == BlendMode::Normal && op.a == 256 && op.r == 256 && op.g == 256 &&
+                    op.b == 256) {
+                    std::memcpy(row + lo, src, static_cast<size_t>(hi - lo) * 4);
+                } else {
+                    blendStraight<kMode>(row + lo, src, hi - lo, op);
+                }
+                continue;
+            }
+            // Scaled or turned: filtered samples, a chunk at a time, stepping in
+            // 16.16 fixed point from device x 0.
+            const auto stepU = static_cast<std::int64_t>(std::llround(du * 65536.0));
+            const auto stepV = static_cast<std::int64_t>(std::llround(dv * 65536.0));
+            const auto originU = static_cast<std::int64_t>(std::llround(us * 65536.0));
+            const auto originV = static_cast<std::int64_t>(std::llround(vs * 65536.0));
+            std::int64_t u = originU + stepU * (xa + first);
+            std::int64_t v = originV + stepV * (xa + first);
+            if (upright) {
+                // Not turned: one pair of rows for the whole row, and the column
+                // taps the same on every row, worked out once.
+                const Tap tv = tapAt(v, op.minV, op.maxV);
+                const auto* r0 = reinterpret_cast<const std::uint32_t*>(op.source->row(tv.i0));
+                const auto* r1 = reinterpret_cast<const std::uint32_t*>(op.source->row(tv.i1));
+                if (columns.empty()) {
+                    columns.resize(static_cast<size_t>(span));
+                    std::int64_t uu = originU + stepU * xa;
+                    for (int k = 0; k < span; ++k, uu += stepU) columns[static_cast<size_t>(k)] = tapAt(uu, op.minU, op.maxU);
+                }
+                for (int i = first; i < end; i += kChunk) {
+                    const int n = std::min(kChunk, end - i);
+                    const Tap* c = columns.data() + i;
+                    for (int k = 0; k < n; ++k) buffer[k] = bilinear(r0, r1, c[k], tv.f);
+                    blendPremultiplied<kMode>(row + i, buffer, n, op);
+                }
+                continue;
+            }
+            for (int i = first; i < end; i += kChunk) {
+                const int n = std::min(kChunk, end - i);
+                for (int k = 0; k < n; ++k, u += stepU, v += stepV) {
+                    const Tap tu = tapAt(u, op.minU, op.maxU), tv = tapAt(v, op.minV, op.maxV);
+                    buffer[k] = bilinear(reinterpret_cast<const std::uint32_t*>(op.source->row(tv.i0)),
+                                         reinterpret_cast<const std::uint32_t*>(op.source->row(tv.i1)), tu, tv.f);
+                }
+                blendPremultiplied<kMode>(row + i, buffer, n, op);
+            }
+        }
     });
 }
 

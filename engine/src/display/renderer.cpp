@@ -4,6 +4,7 @@
 #include <eng/engine.hpp>
 #include <eng/render.hpp>
 
+#include "frame.hpp"
 #include "raster.hpp"
 #include "sdl_handles.hpp"
 
@@ -44,10 +45,16 @@ constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 
 }  // namespace
 
+void detail::SurfaceFree::operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+
+void detail::WindowClose::operator()(SDL_Window* window) const {
+    if (window) SDL_DestroyWindow(window);
+}
+
 // ---- RenderContext ----
 
 RenderContext::RenderContext(std::shared_ptr<SDL_Renderer> renderer, Affine stageTransform, float pixelsPerUnit,
-                             SDL_Surface* frame)
+                             detail::SoftwareFrame* frame)
     : renderer_(std::move(renderer)), stage_(stageTransform), pixelsPerUnit_(pixelsPerUnit), frame_(frame) {}
 
 SDL_Texture* RenderContext::upload(Texture& t, int level) {
@@ -63,6 +70,8 @@ SDL_Texture* RenderContext::upload(Texture& t, int level) {
     SDL_UpdateTexture(made, nullptr, px->data(), static_cast<int>(px->pitch()));
     SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
     slot = detail::UploadedTexture(made, renderer_);
+    // On the renderer now: a picture from a file keeps no decoded copy.
+    t.releasePixels();
     return made;
 }
 
@@ -71,7 +80,10 @@ void RenderContext::drawTexture(Texture& texture, float sx, float sy, float sw, 
                                 BlendMode blend) {
     if (texture.isPlaceholder() || sw <= 0 || sh <= 0 || modulate.a <= 0) return;
     if (frame_) {
-        raster::drawTexture(frame_, texture, sx, sy, sw, sh, x, y, w, h, toDevice, modulate, blend);
+        raster::Op op;
+        if (raster::textureOp(op, texture, sx, sy, sw, sh, x, y, w, h, toDevice, modulate, blend, frame_->width(),
+                              frame_->height()))
+            frame_->ops().push_back(op);
         return;
     }
     // Drawn much smaller than its pixels, a picture is sampled from a halved copy,
@@ -92,7 +104,9 @@ void RenderContext::fillRect(float x, float y, float w, float h, const Affine& t
                              BlendMode blend) {
     if (color.a <= 0 || w <= 0 || h <= 0) return;
     if (frame_) {
-        raster::fillRect(frame_, x, y, w, h, toDevice, color, blend);
+        raster::Op op;
+        if (raster::fillOp(op, x, y, w, h, toDevice, color, blend, frame_->width(), frame_->height()))
+            frame_->ops().push_back(op);
         return;
     }
     if (SDL_SetRenderDrawBlendMode(renderer_.get(), sdlBlend(blend)) != 0)
@@ -111,16 +125,20 @@ Renderer::Renderer(const HostConfig& config)
     videoInit_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!config.headless && videoInit_) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        window_.reset(SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
         if (window_) {
-            SDL_Renderer* r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-            if (!r) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            SDL_Renderer* r =
+                SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            if (!r) r = SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE);
             if (r) {
                 renderer_.reset(r, SDL_DestroyRenderer);
+                // SDL's own software renderer samples nearest pixels only: such a
+                // window is painted like the headless frame and shown as one texture.
+                SDL_RendererInfo info;
+                softwareWindow_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
             } else {
-                SDL_DestroyWindow(window_);
-                window_ = nullptr;
+                window_.reset();
             }
         }
         if (!window_) std::fprintf(stderr, "display: no window (%s); drawing off-screen\n", SDL_GetError());
@@ -133,9 +151,11 @@ Renderer::Renderer(const HostConfig& config)
 }
 
 Renderer::~Renderer() {
+    shown_.reset();
     renderer_.reset();
-    if (target_) SDL_FreeSurface(target_);
-    if (window_) SDL_DestroyWindow(window_);
+    soft_.reset();
+    target_.reset();
+    window_.reset();
     if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -143,12 +163,13 @@ void Renderer::createHeadless(int width, int height) {
     width = std::max(1, width);
     height = std::max(1, height);
     renderer_.reset();  // its textures go with it; they upload again on next draw
-    if (target_) SDL_FreeSurface(target_);
-    target_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    target_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (target_) {
-        SDL_Renderer* r = SDL_CreateSoftwareRenderer(target_);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(target_.get());
         if (r) renderer_.reset(r, SDL_DestroyRenderer);
     }
+    if (!soft_) soft_ = std::make_unique<detail::SoftwareFrame>();
+    soft_->invalidate();
     width_ = width;
     height_ = height;
     hasFrame_ = false;
@@ -176,33 +197,54 @@ void Renderer::resize(int width, int height) {
     }
     // The window system's own resizes arrive here with the size it already has.
     int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    if (w != width || h != height) SDL_SetWindowSize(window_, std::max(1, width), std::max(1, height));
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    if (w != width || h != height) SDL_SetWindowSize(window_.get(), std::max(1, width), std::max(1, height));
     windowResized();
 }
 
 void Renderer::windowResized() {
     if (!window_ || !renderer_) return;
+
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0 || w <= 0 || h <= 0)
-        SDL_GetWindowSize(window_, &w, &h);
+        SDL_GetWindowSize(window_.get(), &w, &h);
     width_ = std::max(1, w);
     height_ = std::max(1, h);
     int points = 0, unused = 0;
-    SDL_GetWindowSize(window_, &points, &unused);
+    SDL_GetWindowSize(window_.get(), &points, &unused);
     pointScale_ = points > 0 ? static_cast<float>(width_) / points : 1.0f;
     updateLetterbox();
+    if (softwareWindow_) {
+        // The painted frame and the texture that shows it follow the output size.
+        target_.reset(SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!soft_) soft_ = std::make_unique<detail::SoftwareFrame>();
+        soft_->invalidate();
+        shown_ = std::make_unique<detail::UploadedTexture>(
+            SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_),
+            renderer_);
+    }
 }
 
 void Renderer::renderFrame(Node& stage, const std::function<void(RenderContext&)>& overlay, bool present) {
     if (!renderer_) return;
-    if (target_) {
-        SDL_FillRect(target_, nullptr, 0xFF000000u);
-    } else {
-        SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-        SDL_RenderClear(renderer_.get());
+    if (target_ && soft_) {
+        // Recorded, then painted where it differs from the frame before.
+        soft_->begin(width_, height_);
+        RenderContext rc(renderer_, stageToDevice(), scale_, soft_.get());
+        stage.draw(rc, rc.stageTransform(), 1);
+        if (overlay) overlay(rc);
+        soft_->paint(target_.get());
+        if (window_ && shown_ && shown_->texture) {
+            SDL_UpdateTexture(shown_->texture, nullptr, target_->pixels, target_->pitch);
+            SDL_RenderCopy(renderer_.get(), shown_->texture, nullptr, nullptr);
+            if (present) SDL_RenderPresent(renderer_.get());
+        }
+        hasFrame_ = true;
+        return;
     }
-    RenderContext rc(renderer_, stageToDevice(), scale_, target_);
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer_.get());
+    RenderContext rc(renderer_, stageToDevice(), scale_, nullptr);
     stage.draw(rc, rc.stageTransform(), 1);
     if (overlay) overlay(rc);
     if (window_ && present) SDL_RenderPresent(renderer_.get());
@@ -211,7 +253,7 @@ void Renderer::renderFrame(Node& stage, const std::function<void(RenderContext&)
 
 bool Renderer::savePNG(const std::string& path) {
     if (!renderer_) return false;
-    if (target_) return IMG_SavePNG(target_, path.c_str()) == 0;
+    if (target_) return IMG_SavePNG(target_.get(), path.c_str()) == 0;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return false;
     bool ok = SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
@@ -220,7 +262,15 @@ bool Renderer::savePNG(const std::string& path) {
     return ok;
 }
 
-SDL_Surface* Renderer::frameSurface() const { return target_; }
+SDL_Surface* Renderer::frameSurface() const { return target_.get(); }
+
+long long Renderer::lastPaintedPixels() const { return soft_ ? soft_->stats().paintedPixels : 0; }
+
+int Renderer::lastCachedDrawCalls() const { return soft_ ? soft_->stats().cachedOps : 0; }
+
+void Renderer::repaintWhole() {
+    if (soft_) soft_->invalidate();
+}
 
 void Renderer::addSprite(Sprite* sprite) { sprites_.push_back(sprite); }
 

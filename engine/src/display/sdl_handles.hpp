@@ -3,21 +3,15 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <eng/render.hpp>
+
 #include <memory>
 #include <utility>
 
 namespace eng::detail {
 
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
+// SurfaceFree and WindowClose are declared in eng/render.hpp.
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
-struct WindowClose {
-    void operator()(SDL_Window* w) const {
-        if (w) SDL_DestroyWindow(w);
-    }
-};
 using WindowPtr = std::unique_ptr<SDL_Window, WindowClose>;
 
 // A texture on a renderer. Destroying the renderer frees its textures, so the

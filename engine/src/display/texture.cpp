@@ -6,6 +6,7 @@
 #include "sdl_handles.hpp"
 #include "workers.hpp"
 
+#include <algorithm>
 #include <atomic>
 
 namespace eng {
@@ -55,13 +56,33 @@ void Texture::resolve() {
 
 const PixelBuffer* Texture::pixels() {
     resolve();
+    if (released_) {
+        released_ = false;
+        pixels_ = reload_();
+        failed_ = !pixels_;
+    }
     return pixels_ ? &pixels_ : nullptr;
+}
+
+void Texture::releasePixels() {
+    if (!reload_ || pending_ || failed_ || !pixels_) return;
+    pixels_ = PixelBuffer();
+    for (PixelBuffer& r : reduced_) r = PixelBuffer();
+    released_ = true;
+}
+
+size_t Texture::heldBytes() const {
+    size_t n = pixels_.bytes();
+    for (const PixelBuffer& r : reduced_) n += r.bytes();
+    return n;
 }
 
 const PixelBuffer* Texture::reduced(int level) {
     const PixelBuffer* base = pixels();
     if (level <= 0 || !base) return base;
-    if (reduced_.size() < static_cast<size_t>(level)) reduced_.resize(static_cast<size_t>(level));
+    // All the slots at once: a frame's draw calls keep pointers to the copies.
+    level = std::min(level, kMaxReduction);
+    if (reduced_.empty()) reduced_.resize(kMaxReduction);
     PixelBuffer& slot = reduced_[static_cast<size_t>(level - 1)];
     if (slot) return &slot;
     const PixelBuffer* from = reduced(level - 1);

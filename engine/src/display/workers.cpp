@@ -71,3 +71,70 @@ void DecodeWorkers::loop() {
 }
 
 }  // namespace eng::detail
+
+namespace eng::detail {
+
+Painters::Painters() {
+    const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned n = std::clamp(hw, 1u, 8u) - 1;
+    for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { loop(); });
+}
+
+Painters::~Painters() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+}
+
+void Painters::work() {
+    const std::function<void(int)>* item = item_.load();
+    const int count = count_.load();
+    if (!item) return;
+    for (int i = next_.fetch_add(1); i < count; i = next_.fetch_add(1)) (*item)(i);
+}
+
+void Painters::loop() {
+    std::uint64_t seen = 0;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [&] { return stop_ || round_ != seen; });
+            if (stop_) return;
+            seen = round_;
+            ++busy_;
+        }
+        work();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            --busy_;
+        }
+        done_.notify_all();
+    }
+}
+
+void Painters::run(int count, const std::function<void(int)>& item) {
+    if (count <= 0) return;
+    if (threads_.empty() || count == 1) {
+        for (int i = 0; i < count; ++i) item(i);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        next_.store(count);  // nothing to take until the round is set up
+        item_.store(&item);
+        count_.store(count);
+        next_.store(0);
+        ++round_;
+    }
+    wake_.notify_all();
+    work();
+    std::unique_lock<std::mutex> lock(mutex_);
+    // Every item is taken; wait for the threads still painting theirs.
+    done_.wait(lock, [&] { return busy_ == 0 && next_.load() >= count_.load(); });
+    item_.store(nullptr);
+}
+
+}  // namespace eng::detail

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -59,6 +60,35 @@ private:
     std::condition_variable wake_;
     std::deque<std::shared_ptr<PendingPicture>> urgent_, later_;
     std::vector<std::thread> threads_;
+    bool stop_ = false;
+};
+
+}  // namespace eng::detail
+
+namespace eng::detail {
+
+// Threads that paint the rows of a frame together: run() hands out items 0 to
+// count - 1 to them and to the calling thread, and returns when all are done.
+class Painters {
+public:
+    Painters();
+    ~Painters();
+    Painters(const Painters&) = delete;
+    Painters& operator=(const Painters&) = delete;
+    void run(int count, const std::function<void(int)>& item);
+    int threads() const { return static_cast<int>(threads_.size()) + 1; }
+
+private:
+    void loop();
+    void work();
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::vector<std::thread> threads_;
+    std::atomic<const std::function<void(int)>*> item_{nullptr};
+    std::atomic<int> next_{0};
+    std::atomic<int> count_{0};
+    int busy_ = 0;
+    std::uint64_t round_ = 0;
     bool stop_ = false;
 };
 

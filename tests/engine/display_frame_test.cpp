@@ -1,0 +1,205 @@
+// The headless frame painted only where it changed: over many frames of random
+// changes it stays exactly the frame a whole repaint gives, and a small change
+// repaints a small part over the kept bottom layers. And small drawings of a
+// picture, in the headless renderer and through a window's renderer alike, come
+// from a filtered smaller copy: close to the picture properly scaled down.
+#include "display_test_support.hpp"
+
+#include <eng/assets.hpp>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+using namespace displaytest;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> frameBytes(eng::Engine& e) {
+    SDL_Surface* s = e.renderer().frameSurface();
+    std::vector<std::uint8_t> out;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+        out.insert(out.end(), row, row + static_cast<size_t>(s->w) * 4);
+    }
+    return out;
+}
+
+void writeDisc(const fs::path& path, int size) {
+    writePng(path, size, size, [size](int x, int y) {
+        float dx = x + 0.5f - size / 2.0f, dy = y + 0.5f - size / 2.0f;
+        return dx * dx + dy * dy <= (size / 2.0f) * (size / 2.0f) ? kWhite : kBlack;
+    });
+}
+
+}  // namespace
+
+TEST(DisplayFrame, PaintingWhatChangedGivesTheWholeFrame) {
+    DisplayHost host(960, 640);
+    eng::Engine& e = host.engine();
+    writePng(host.assets() / "back.png", 693, 360, [](int x, int y) { return Rgba{x % 256, y % 256, 90, 255}; });
+    writePng(host.assets() / "art.png", 64, 48, [](int x, int y) {
+        return Rgba{(x * 4) % 256, (y * 5) % 256, (x * y) % 256, (x + y) % 7 == 0 ? 0 : 160 + (x % 3) * 40};
+    });
+    writeDisc(host.assets() / "disc.png", 40);
+    eng::Image* back = e.newImage(nullptr, "back.png", 693, 360);
+    back->x = 240;
+    back->y = 160;
+    eng::Image* veil = e.newImage(nullptr, "art.png", 300, 200);
+    veil->x = 260;
+    veil->y = 150;
+    veil->alpha = 0.3f;
+    std::mt19937 rng(7);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    std::vector<eng::Node*> movers;
+    eng::Group* group = e.newGroup();
+    for (int i = 0; i < 24; ++i) {
+        eng::Image* img = e.newImage(group, "art.png", 64, 48);
+        if (i % 3 == 0) {
+            img->setMask(e.loadMask("disc.png"));
+            img->maskX = static_cast<float>(i % 5) - 2;
+        }
+        img->x = uniform(0, 480);
+        img->y = uniform(0, 320);
+        movers.push_back(img);
+    }
+    eng::Rect* band = e.newRect(nullptr, 480, 30, {0.2f, 0.3f, 0.9f, 0.5f});
+    band->y = 300;
+    movers.push_back(band);
+    movers.push_back(e.newText(nullptr, "Hello", {"system", 20, {1, 1, 0, 1}}));
+
+    int kept = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        SCOPED_TRACE(frame);
+        // A few changes a frame, of every kind, and now and then none.
+        const int changes = frame % 7 == 3 ? 0 : 1 + static_cast<int>(rng() % 4);
+        for (int c = 0; c < changes; ++c) {
+            eng::Node* n = movers[rng() % movers.size()];
+            switch (rng() % 7) {
+                case 0: n->x += uniform(-30, 30); break;
+                case 1: n->xScale = n->yScale = uniform(0.1f, 2.5f); break;
+                case 2: n->rotation = uniform(-40, 40); break;
+                case 3: n->alpha = uniform(0, 1); break;
+                case 4: n->isVisible = !n->isVisible; break;
+                case 5: n->parent()->insert(n); break;   // to the front
+                case 6: n->y += uniform(-0.5f, 0.5f); break;  // less than a pixel
+            }
+        }
+        if (frame == 30) back->x += 3;  // the bottom layer itself
+        e.render();
+        const std::vector<std::uint8_t> painted = frameBytes(e);
+        if (e.renderer().lastCachedDrawCalls() > 0) ++kept;
+        e.renderer().repaintWhole();
+        e.render();
+        ASSERT_TRUE(frameBytes(e) == painted) << "the frame painted in parts differs from the whole frame";
+    }
+    EXPECT_GT(kept, 0) << "the unchanged bottom layers were never kept";
+}
+
+TEST(DisplayFrame, ASmallChangeRepaintsASmallPart) {
+    DisplayHost host(960, 640);
+    eng::Engine& e = host.engine();
+    writePng(host.assets() / "back.png", 693, 360, [](int x, int y) { return Rgba{x % 256, y % 256, 90, 255}; });
+    writeSolid(host.assets() / "dot.png", 8, 8, kRed);
+    eng::Image* back = e.newImage(nullptr, "back.png", 693, 360);
+    back->x = 240;
+    back->y = 160;
+    eng::Image* dot = e.newImage(nullptr, "dot.png", 8, 8);
+    dot->x = dot->y = 100;
+    e.render();
+    EXPECT_EQ(e.renderer().lastPaintedPixels(), 960LL * 640);  // the first frame is whole
+    e.render();
+    EXPECT_EQ(e.renderer().lastPaintedPixels(), 0);  // nothing changed
+    for (int i = 0; i < 4; ++i) {
+        dot->x += 5;
+        e.render();
+    }
+    EXPECT_GT(e.renderer().lastPaintedPixels(), 0);
+    EXPECT_LT(e.renderer().lastPaintedPixels(), 960LL * 640 / 20);
+    EXPECT_EQ(e.renderer().lastCachedDrawCalls(), 1) << "the background is kept, composed once";
+    EXPECT_TRUE(near(host.pixelOfLastFrame(2 * 120, 2 * 100), kRed));
+}
+
+namespace {
+
+// The picture averaged down by an integer factor: the reference a small drawing
+// is held against.
+std::vector<Rgba> boxDown(const eng::PixelBuffer& p, int factor) {
+    std::vector<Rgba> out;
+    for (int y = 0; y + factor <= p.height(); y += factor)
+        for (int x = 0; x + factor <= p.width(); x += factor) {
+            int b = 0, g = 0, r = 0;
+            for (int j = 0; j < factor; ++j)
+                for (int i = 0; i < factor; ++i) {
+                    const std::uint8_t* q = p.row(y + j) + (x + i) * 4;
+                    b += q[0];
+                    g += q[1];
+                    r += q[2];
+                }
+            const int n = factor * factor;
+            out.push_back({r / n, g / n, b / n, 255});
+        }
+    return out;
+}
+
+// Mean difference of the drawn block (at device (x0, y0), w x h) from the reference.
+double meanDifference(const std::string& png, int x0, int y0, int w, int h, const std::vector<Rgba>& want) {
+    SDL_Surface* s = IMG_Load(png.c_str());
+    if (!s) return 1e9;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);  // bytes R, G, B, A
+    SDL_FreeSurface(s);
+    double sum = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const auto* q = static_cast<const std::uint8_t*>(c->pixels) + static_cast<size_t>(y0 + y) * c->pitch +
+                            static_cast<size_t>(x0 + x) * 4;
+            const Rgba& r = want[static_cast<size_t>(y) * w + x];
+            sum += std::abs(q[0] - r.r) + std::abs(q[1] - r.g) + std::abs(q[2] - r.b);
+        }
+    SDL_FreeSurface(c);
+    return sum / (3.0 * w * h);
+}
+
+}  // namespace
+
+// A tray piece in a 960 x 640 window: a 240 x 240 unit frame of the "@2x" picture
+// (480 x 480 pixels) shown at a tenth, 96 x 96 device pixels. Drawn from the
+// filtered copy it stays close to the frame averaged down five times.
+TEST(DisplayFrame, SmallPiecesAreDrawnFromAFilteredCopy) {
+    const fs::path picture = fs::path(TEST_ASSET_DIR) / "puzzle1@2x.jpg";
+    eng::PixelBuffer full = eng::Assets::decodePicture(picture.string());
+    ASSERT_TRUE(full) << "the generated assets are missing";
+    // The frame (140, 80, 480, 480) of the "@2x" picture, averaged 5 x 5: it shows
+    // 48 x 48 units, 96 x 96 device pixels.
+    eng::PixelBuffer frame(480, 480, 4);
+    for (int y = 0; y < 480; ++y) std::memcpy(frame.row(y), full.row(80 + y) + 140 * 4, 480 * 4);
+    const std::vector<Rgba> want = boxDown(frame, 5);
+
+    for (bool window : {false, true}) {
+        SCOPED_TRACE(window ? "window host" : "headless");
+        enginetest::HeadlessEngine host([&](eng::HostConfig& c) {
+            c.headless = !window;
+            c.windowWidth = 960;
+            c.windowHeight = 640;
+            c.stageWidth = 480;
+            c.stageHeight = 320;
+            c.assetDir = TEST_ASSET_DIR;
+        });
+        eng::Engine& e = host.engine();
+        if (window && e.renderer().isHeadless()) GTEST_SKIP() << "no window can be made here";
+        eng::SheetDefinition def;
+        def.frames.push_back({140, 80, 480, 480});
+        def.sheetContentWidth = 770;
+        def.sheetContentHeight = 640;
+        eng::Image* piece = e.newImage(nullptr, e.newImageSheet("puzzle1@2x.jpg", def), 1);
+        piece->anchorX = piece->anchorY = 0;
+        piece->x = piece->y = 100;
+        piece->xScale = piece->yScale = 0.2f * 0.5f;  // the tray scale of 9 pieces at "@2x"
+        const std::string png = (host.folder() / "tray.png").string();
+        ASSERT_TRUE(e.screenshot(png));
+        const double filtered = meanDifference(png, 200, 200, 96, 96, want);
+        EXPECT_LT(filtered, 6.0) << "mean difference per channel from the averaged picture";
+    }
+}
