@@ -63,6 +63,8 @@ public:
     // Whether every file has decoded (or failed to).
     bool ready() const;
     size_t size() const { return pictures_.size() + masks_.size(); }
+    // The pictures, in the order asked for (files that do not exist are left out).
+    const std::vector<TextureRef>& pictures() const { return pictures_; }
     void clear();
 
 private:
@@ -98,6 +100,9 @@ public:
     static PixelBuffer decodePicture(const std::string& path, std::string* error = nullptr, int halvings = 0);
     static PixelBuffer decodeCoverage(const std::string& path, std::string* error = nullptr);
 
+    // Gives the memory freed since (a scene's art) back to the system.
+    void trimMemory();
+
     // How a file name is opened: the path, and how many times the file's density
     // is above (halvings) or below (doublings) the one asked for.
     struct Resolved {
@@ -115,6 +120,7 @@ private:
     std::shared_ptr<detail::PendingPicture> startDecode(const std::string& path, int halvings, bool mask, bool urgent,
                                                         int* width, int* height, std::string* error);
     TextureRef loadTexture(const std::string& file, bool urgent);
+    void setReload(Texture& t, const Resolved& r);
     void warnSubstitute(const std::string& file, const Resolved& r);
     void readFontRegistry();
     TTF_Font* openFont(const FontEntry& entry, int pixelSize);

@@ -11,6 +11,8 @@
 #include "decode.hpp"
 #include "workers.hpp"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
@@ -79,7 +81,13 @@ Assets::Assets(Engine& engine, std::string assetDir)
     : engine_(engine), dir_(std::move(assetDir)), workers_(std::make_unique<detail::DecodeWorkers>()) {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     ttfInit_ = TTF_Init() == 0;
+    // Large heap blocks (files read, fonts) go back to the system when freed,
+    // instead of the allocator raising its threshold and keeping them.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
 }
+
+void Assets::trimMemory() { malloc_trim(0); }
 
 Assets::~Assets() {
     chains_.clear();
@@ -186,6 +194,7 @@ TextureRef Assets::loadTexture(const std::string& file, bool urgent) {
             Engine* engine = &engine_;
             auto t = std::make_shared<Texture>(w, h, r.path, std::move(job),
                                                [engine](const std::string& line) { engine->warn(line); });
+            setReload(*t, r);
             textures_[key] = t;
             engine_.noteAsset({file, r.path, w, h});
             return t;
@@ -199,6 +208,14 @@ TextureRef Assets::loadTexture(const std::string& file, bool urgent) {
 }
 
 TextureRef Assets::texture(const std::string& file) { return loadTexture(file, true); }
+
+void Assets::setReload(Texture& t, const Resolved& r) {
+    // A window's renderer holds the picture once uploaded; the file is its copy.
+    if (engine_.renderer().frameSurface()) return;
+    const std::string path = r.path;
+    const int halvings = r.halvings;
+    t.setReload([path, halvings] { return decode::decodeFile(path, decode::Target::Colour, halvings, nullptr); });
+}
 
 ImageSheetRef Assets::imageSheet(const std::string& file, const SheetDefinition& definition) {
     auto sheet = std::make_shared<ImageSheet>();
@@ -297,6 +314,7 @@ ImagePrefetch Assets::prefetch(const std::vector<std::string>& pictures, const s
             Engine* engine = &engine_;
             auto t = std::make_shared<Texture>(w, h, r.path, std::move(job),
                                                [engine](const std::string& line) { engine->warn(line); });
+            setReload(*t, r);
             textures_[key] = t;
             out.pictures_.push_back(std::move(t));
         }

@@ -143,6 +143,8 @@ void SceneManager::finishChange() {
     if (Group* g = old.liveGroup()) g->removeSelf();
     if (old.scope != kAppScope) engine_.dropScope(old.scope);
     old.scene.reset();
+    // The old scene's art is gone with it: its memory goes back to the system now.
+    engine_.assets().trimMemory();
 }
 
 }  // namespace eng
