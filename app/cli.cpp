@@ -1,5 +1,6 @@
 #include "app/cli.hpp"
 
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -33,6 +34,21 @@ CommandLine parseCommandLine(int argc, char** argv, bool acceptsScript) {
             cl.host.assetDir = value("--assets");
         } else if (arg == "--data") {
             cl.host.dataDir = value("--data");
+        } else if (arg == "--size") {
+            // "1920x1280": the window (or the headless screen) in device pixels.
+            const std::string v = value("--size");
+            const size_t x = v.find('x');
+            int w = 0, h = 0;
+            const bool ok = x != std::string::npos &&
+                            std::from_chars(v.data(), v.data() + x, w).ptr == v.data() + x &&
+                            std::from_chars(v.data() + x + 1, v.data() + v.size(), h).ptr == v.data() + v.size() &&
+                            w >= 1 && h >= 1 && w <= 8192 && h <= 8192;
+            if (ok) {
+                cl.host.windowWidth = w;
+                cl.host.windowHeight = h;
+            } else if (cl.error.empty()) {
+                cl.error = "--size takes WIDTHxHEIGHT in pixels, 1 to 8192 each, such as 1920x1280";
+            }
         } else if (arg == "--locale") {
             const Locale locale = localeFromCode(value("--locale"));
             cl.host.localeLanguage = locale.language;
@@ -51,12 +67,13 @@ CommandLine parseCommandLine(int argc, char** argv, bool acceptsScript) {
 }
 
 std::string usage(const std::string& program, bool acceptsScript) {
-    std::string u = "usage: " + program + " [--assets DIR] [--data DIR] [--locale CODE]";
+    std::string u = "usage: " + program + " [--assets DIR] [--data DIR] [--locale CODE] [--size WxH]";
     if (acceptsScript) u += " [--log FILE] SCRIPT";
     u += "\n  --assets DIR   artwork, sounds and fonts (default: the build's assets)\n"
          "  --data DIR     settings and rating counter (default: ";
     u += acceptsScript ? "a fresh temporary folder" : "the user's data folder";
-    u += ")\n  --locale CODE  device locale such as fr, fr_CA, zh_Hans_CN, pt-BR (default: the system's)\n";
+    u += ")\n  --locale CODE  device locale such as fr, fr_CA, zh_Hans_CN, pt-BR (default: the system's)\n"
+         "  --size WxH     screen size in pixels, such as 1920x1280 (\"@4x\" art) (default: 960x640)\n";
     if (acceptsScript) u += "  --log FILE     the session log from launch on (as the script's \"log FILE\")\n";
     return u;
 }

@@ -92,3 +92,15 @@ TEST(StartupCommandLine, BadCommandLinesSayWhy) {
 }
 
 }  // namespace
+
+// The screen size in pixels, so that the driver can run at "@4x" (1920 x 1280).
+TEST(StartupCommandLine, SizeSetsTheScreenInPixels) {
+    const auto ok = parse({"--size", "1920x1280", "session.txt"}, true);
+    EXPECT_EQ(ok.error, "");
+    EXPECT_EQ(ok.host.windowWidth, 1920);
+    EXPECT_EQ(ok.host.windowHeight, 1280);
+    for (const char* bad : {"1920", "1920x", "x1280", "0x10", "1920x1280x2", "99999x10", "-5x10", "axb"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_NE(parse({"--size", bad, "session.txt"}, true).error.find("--size"), std::string::npos);
+    }
+}
