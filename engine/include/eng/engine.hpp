@@ -25,6 +25,7 @@ class Renderer;
 class Assets;
 class EventObserver;
 struct EngineEvent;
+class ImagePrefetch;
 
 // What the game tells the engine when it makes its host. Nothing of a game is
 // built into the engine: the names, the stage and the kept channel come from here.
@@ -134,6 +135,13 @@ public:
     Rect* newRect(Group* parent, float width, float height, Color fill);
     ImageSheetRef newImageSheet(const std::string& file, const SheetDefinition& definition);
     MaskRef loadMask(const std::string& file);
+    // Starts decoding pictures (and masks) on worker threads, behind whatever is
+    // needed now, for use later in the scene (art shown only at its end): while
+    // the handle lives they stay decoded, and newImage, newImageSheet or loadMask
+    // of one of them then takes it as it is, waiting only for that file if it
+    // is not ready yet.
+    ImagePrefetch prefetchImages(const std::vector<std::string>& pictures,
+                                 const std::vector<std::string>& masks = {});
     // Content units per device pixel (1 at 480 x 320 pixels, 0.5 at 960 x 640).
     float contentScale() const;
     void resize(int windowWidth, int windowHeight);

@@ -70,6 +70,10 @@ ImageSheetRef Engine::newImageSheet(const std::string& file, const SheetDefiniti
 
 MaskRef Engine::loadMask(const std::string& file) { return assets().mask(file); }
 
+ImagePrefetch Engine::prefetchImages(const std::vector<std::string>& pictures, const std::vector<std::string>& masks) {
+    return assets().prefetch(pictures, masks);
+}
+
 // ---- the letterbox ----
 
 float Engine::contentScale() const { return impl_->renderer->contentScale(); }
