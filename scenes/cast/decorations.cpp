@@ -1,5 +1,6 @@
 #include "scenes/cast/decorations.hpp"
 
+#include "scenes/cast/pose.hpp"
 #include "skerrowsprites/skerrowsprites.hpp"
 
 #include <eng/engine.hpp>
@@ -9,20 +10,6 @@
 #include <utility>
 
 namespace cast {
-namespace {
-
-bool ismirrored(const livescene& d, mirrorswitch m) {
-    switch (m) {
-        case mirrorswitch::waves: return d.wavesmirrored;
-        case mirrorswitch::beach: return d.beachmirrored;
-        case mirrorswitch::dock: return d.dockmirrored;
-        case mirrorswitch::none: return false;
-    }
-    return false;
-}
-
-}  // namespace
-
 builtpart* builtkind::find(const std::string& name) {
     for (builtpart& p : parts)
         if (p.part->name == name) return &p;
@@ -74,12 +61,6 @@ void decorations::buildkind(const rig& t, eng::Group* scenegroup) {
     // ends up in front of the pieces.
     eng::Group* parent = (t.stillscenery && !placing) ? scenegroup : nullptr;
 
-    const placement* place = t.placed ? d.placementof(t.kind) : nullptr;
-    placement none;
-    none.kind = t.kind;
-    const placement& p = place ? *place : none;
-    const float anchorxscale = p.mirrored ? -p.scale : p.scale;
-
     builtkind built;
     built.tmpl = &t;
     for (const rigpart& part : t.parts) {
@@ -103,24 +84,13 @@ void decorations::buildkind(const rig& t, eng::Group* scenegroup) {
         }
         eng::Image* o = b.object;
         o->name = t.kind + "." + part.name;
-        float offsetx = part.offsetx;
-        if (part.headfromdefinition) {
-            offsetx = d.lionheadoffsetx;
-            o->anchorX = d.lionheadanchorx;
-        } else if (part.anchorx) {
-            o->anchorX = *part.anchorx;
-        }
-        if (t.placed) {
-            o->x = p.x + offsetx * anchorxscale;
-            o->y = p.y + part.offsety * p.scale;
-            o->xScale = anchorxscale;
-            o->yScale = p.scale;
-            o->rotation = p.rotation;
-        } else {
-            o->x = part.x;
-            o->y = part.y;
-            o->xScale = ismirrored(d, t.mirroredby) ? -1.f : 1.f;
-        }
+        const partpose pose = poseof(t, part, d);
+        o->x = pose.x;
+        o->y = pose.y;
+        o->xScale = pose.xScale;
+        o->yScale = pose.yScale;
+        o->rotation = pose.rotation;
+        o->anchorX = pose.anchorX;
         o->isVisible = placing;
         if (placing && (t.dragallparts || built.parts.empty())) {
             o->addTouch([this, o](eng::TouchEvent& e) {
@@ -258,9 +228,16 @@ void decorations::bobhalf(bool down) {
         t.onComplete = std::move(done);
         lasttransition = engine_->animate(o, std::move(t));
     };
+    ++bobhalves_;
+    // The scene's wave set, its first image (the one that carries the chain) first.
     std::vector<bobimage> waves = bobwaves_;
-    if (builtkind* w = find(kinds::waves); w && waves.empty())
-        for (builtpart& p : w->parts) waves.push_back({p.object, p.part->bob});
+    if (builtkind* w = find(kinds::waves); w && waves.empty()) {
+        const std::string& chain = w->tmpl->bobchain;
+        for (builtpart& p : w->parts)
+            if (p.part->name == chain) waves.push_back({p.object, p.part->bob});
+        for (builtpart& p : w->parts)
+            if (p.part->name != chain) waves.push_back({p.object, p.part->bob});
+    }
     bool first = true;
     for (const bobimage& w : waves) {
         std::function<void()> done;

@@ -85,6 +85,8 @@ public:
     };
     void setbobwaves(std::vector<bobimage> waves) { bobwaves_ = std::move(waves); }
     eng::AnimId lasttransition = 0;
+    // How many halves have started since the build.
+    int bobhalves() const { return bobhalves_; }
 
     // One frame's drift of `driftset` by the step (plus each rig's own offset).
     void drift(float driftstep);
@@ -112,6 +114,7 @@ private:
     std::vector<builtkind> kinds_;  // in build order
     std::map<std::string, eng::ImageSheetRef> spritesheets_;
     bool bobstarted_ = false;
+    int bobhalves_ = 0;
     std::vector<bobimage> bobwaves_;
     // Placement mode's drag state per object.
     struct dragstate {

@@ -24,7 +24,11 @@ struct rigpart {
     // without a placement: the part's own centre.
     float offsetx = 0, offsety = 0;
     float x = 0, y = 0;
-    std::optional<float> anchorx;     // horizontal anchor fraction when not the centre
+    // A head's horizontal anchor, written as the rigs' numbers are: a fraction of
+    // the part's trimmed frame, held to 0..1 (so -1 acts as the frame's left
+    // edge), the frame standing at its place in the sheet's source box. The cast
+    // turns it into this engine's anchor over the whole source box (pose.hpp).
+    std::optional<float> anchorx;
     bool headfromdefinition = false;  // anchor x and x offset from the scene's head rig
     float bob = 0;                    // wave images: y change in the downward half of the bob
 };
@@ -61,6 +65,9 @@ struct rig {
     bool stillscenery = false;  // goes into the scene group as it is built, shown when raised
     bool dragallparts = false;  // placement mode drags every part, else the anchor only
     mirrorswitch mirroredby = mirrorswitch::none;
+    // A wave set's first image: the part whose move in each bob half starts the
+    // next half. Empty: the first part.
+    std::string bobchain;
     float bob = 0;    // y change of every part in the downward half, when in `bobset`
     float drift = 0;  // added to the drift step, when in `driftset`
     std::vector<std::string> flagparts;        // started when the live scene starts (the flags)

@@ -14,6 +14,7 @@ rig waveset1() {
                stillpart("wave2b", "skerrowsprites/wave2b.png", 385, 45, 288, 186, 4)};
     t.startorder = t.raiseorder = {"wave2", "wave2a", "wave2b"};
     t.stillscenery = true;
+    t.bobchain = "wave2";
     t.buildplace = 90;
     return t;
 }

@@ -5,6 +5,7 @@
 
 #include "assetgen/manifest.hpp"
 #include "scenes/cast/catalogue.hpp"
+#include "scenes/cast/pose.hpp"
 #include "scenes/puzzles/definitions.hpp"
 
 #include <cmath>
@@ -19,10 +20,9 @@ namespace kinds = cast::kinds;
 constexpr double kPictureLeft = 95;
 
 // The part as the live scene shows it at the moment of completion: the cast's
-// placement rule over the rig's parts, each at rest on its first frame.
+// own pose of the rig's part, each sprite at rest on its first frame.
 void addPart(std::vector<PlacedPart>& out, const cast::livescene& d, const cast::rig& r, const cast::rigpart& part) {
-    const cast::placement* at = r.placed ? d.placementof(r.kind) : nullptr;
-    if (r.placed && !at) return;
+    if (r.placed && !d.placementof(r.kind)) return;
     PlacedPart placed;
     if (!part.sequence.empty()) {
         placed.file = r.art;
@@ -33,28 +33,13 @@ void addPart(std::vector<PlacedPart>& out, const cast::livescene& d, const cast:
         placed.width = part.width;
         placed.height = part.height;
     }
-    if (at) {
-        const double xs = at->mirrored ? -at->scale : at->scale;
-        // A part that turns about another anchor (a head) has its art placed by
-        // its sheet's source box, like every part of an animal: at the anchor.
-        const bool boxed = !part.sequence.empty() && (part.anchorx || part.headfromdefinition);
-        placed.x = at->x + (boxed ? 0 : part.offsetx * xs);
-        placed.y = at->y + (boxed ? 0 : part.offsety * at->scale);
-        placed.xScale = xs;
-        placed.yScale = at->scale;
-        placed.rotation = at->rotation;
-    } else {
-        bool mirrored = false;
-        switch (r.mirroredby) {
-            case cast::mirrorswitch::waves: mirrored = d.wavesmirrored; break;
-            case cast::mirrorswitch::beach: mirrored = d.beachmirrored; break;
-            case cast::mirrorswitch::dock: mirrored = d.dockmirrored; break;
-            case cast::mirrorswitch::none: break;
-        }
-        placed.x = part.x;
-        placed.y = part.y;
-        placed.xScale = mirrored ? -1.0 : 1.0;
-    }
+    const cast::partpose pose = cast::poseof(r, part, d);
+    placed.x = pose.x;
+    placed.y = pose.y;
+    placed.xScale = pose.xScale;
+    placed.yScale = pose.yScale;
+    placed.rotation = pose.rotation;
+    placed.anchorX = pose.anchorX;
     out.push_back(std::move(placed));
 }
 
@@ -91,7 +76,7 @@ void drawParts(cairo_t* cr, const std::vector<PlacedPart>& parts) {
             if (!art) throw std::runtime_error("no art for " + p.file);
             const double w = p.width > 0 ? p.width : art->width, h = p.height > 0 ? p.height : art->height;
             cairo_scale(cr, p.xScale * w / art->width, p.yScale * h / art->height);
-            cairo_translate(cr, -art->width / 2.0, -art->height / 2.0);
+            cairo_translate(cr, -art->width * p.anchorX, -art->height / 2.0);
             cairo_rectangle(cr, 0, 0, art->width, art->height);
             cairo_clip(cr);
             art->draw(cr);
@@ -100,7 +85,7 @@ void drawParts(cairo_t* cr, const std::vector<PlacedPart>& parts) {
             if (!art) throw std::runtime_error("no sheet art for " + p.file);
             const eng::SheetFrame& f = art->sheet->sheet.frame(p.frame);
             cairo_scale(cr, p.xScale, p.yScale);
-            cairo_translate(cr, -f.sourceWidth / 2.0, -f.sourceHeight / 2.0);
+            cairo_translate(cr, -f.sourceWidth * p.anchorX, -f.sourceHeight / 2.0);
             drawFrame(cr, *art, p.frame);
         }
         cairo_restore(cr);

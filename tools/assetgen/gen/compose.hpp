@@ -11,7 +11,8 @@
 namespace gen {
 
 // One image or sprite frame placed on the stage, the way the engine shows it:
-// centred at (x, y), scaled, mirrored by a negative x scale, rotated (degrees).
+// its anchor point at (x, y), scaled, mirrored by a negative x scale, rotated
+// (degrees) about the anchor. A sprite frame shows its sheet's whole source box.
 struct PlacedPart {
     std::string file;   // image file, or the sheet's art file
     int frame = 0;      // sheet frame number, 0 for a plain image
@@ -19,6 +20,7 @@ struct PlacedPart {
     double xScale = 1, yScale = 1;
     double rotation = 0;
     double width = 0, height = 0;  // display size before scaling; 0: the art's own size
+    double anchorX = 0.5;          // fraction of the width (a frame's source box); vertically the centre
 };
 
 // The parts of a scene's live picture, back to front, in stage units.
