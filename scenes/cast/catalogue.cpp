@@ -36,12 +36,17 @@ const catalogue& catalogue::standard() {
         rigs::skerrowship(),
         rigs::heroship(),
         rigs::bear(),
+        rigs::tiger(),
         rigs::giraffe(),
+        rigs::lion(),
         rigs::parrot(),
         rigs::waveset1(),
         rigs::treasure(),
         rigs::beach(),
         rigs::palmtree(),
+        rigs::waveset2(),
+        rigs::dock(),
+        rigs::waveset3(),
     });
     return game;
 }
@@ -79,7 +84,9 @@ std::vector<std::string> catalogue::validate(const livescene& d) const {
         if (kind.empty() || kind == kinds::waves) problems.push_back("no kind has the switch " + name);
         else if (on && !knows(kind)) problems.push_back("no rig for " + kind);
     }
-    if (d.waveset != 0 && !find(kinds::waves, d.waveset))
+    if (d.waveset < 0 || d.waveset > 3)
+        problems.push_back("waveset must be 1, 2 or 3, not " + std::to_string(d.waveset));
+    else if (d.waveset != 0 && !find(kinds::waves, d.waveset))
         problems.push_back("no rig for waves of set " + std::to_string(d.waveset));
 
     for (const rig* t : build_) {
@@ -88,6 +95,10 @@ std::vector<std::string> catalogue::validate(const livescene& d) const {
         if (!t->sheet.empty() && !skerrowsprites::find(t->sheet))
             problems.push_back(kind + ": no sprite sheet " + t->sheet);
         if (t->placed && !d.placementof(t->kind)) problems.push_back(kind + " is shown but not placed");
+        // A head that sways by the scene's numbers would stand still or run off
+        // without a range and a step.
+        if (t->sway && t->sway->fromdefinition && !(d.swayrange > 0 && d.swaystep > 0))
+            problems.push_back(kind + " head: swayrange and swaystep must be above 0");
         // Every part of a shown kind must be raised by some entry of the layer
         // order: an object that is never raised stays behind the board.
         for (const rigpart& part : t->parts) {
@@ -126,7 +137,6 @@ std::vector<std::string> catalogue::validate(const livescene& d) const {
         if (!t) problems.push_back("a sequence override of " + o.kind + ", which is not shown");
         else if (!t->part(o.part)) problems.push_back("a sequence override of " + o.kind + " " + o.part + ", which it does not have");
     }
-    if (d.waveset < 0 || d.waveset > 3) problems.push_back("waveset must be 1, 2 or 3");
     if (d.placementmode) problems.push_back("placementmode is on");
     return problems;
 }

@@ -121,15 +121,22 @@ TEST(CastCatalogue, TheWalksFollowTheRigsPlaces) {
         return out;
     };
     EXPECT_EQ(kindsof(rigs.firstlayering()),
-              (std::vector<std::string>{"giraffe", "bear", "parrot", "heroship", "skerrowship"}));
+              (std::vector<std::string>{"tiger", "giraffe", "bear", "lion", "parrot", "heroship", "skerrowship"}));
     EXPECT_EQ(kindsof(rigs.flagstart()), (std::vector<std::string>{"heroship", "skerrowship"}));
-    EXPECT_EQ(kindsof(rigs.idleorder()), (std::vector<std::string>{"bear", "parrot", "giraffe"}));
+    EXPECT_EQ(kindsof(rigs.idleorder()), (std::vector<std::string>{"bear", "lion", "parrot", "tiger", "giraffe"}));
+    EXPECT_EQ(kindsof(rigs.swayorder()), (std::vector<std::string>{"tiger", "lion"}));
+    // The still scenery after the animals: wave set 1, the treasure, the beach,
+    // the palm tree, wave set 2, the dock, wave set 3.
     EXPECT_EQ(kindsof(rigs.buildorder()),
-              (std::vector<std::string>{"skerrowship", "heroship", "bear", "giraffe", "parrot", "waves", "treasure",
-                                        "beach", "palmtree"}));
+              (std::vector<std::string>{"skerrowship", "heroship", "bear", "tiger", "giraffe", "lion", "parrot",
+                                        "waves", "treasure", "beach", "palmtree", "waves", "dock", "waves"}));
+    std::vector<int> sets;
+    for (const cast::rig* r : rigs.buildorder())
+        if (r->kind == kinds::waves) sets.push_back(r->waveset);
+    EXPECT_EQ(sets, (std::vector<int>{1, 2, 3}));
     const cast::catalogue more = rigs.with(throwaway());
     EXPECT_EQ(kindsof(more.firstlayering()).front(), "throwaway");
-    EXPECT_EQ(kindsof(more.swayorder()), std::vector<std::string>{"throwaway"});
+    EXPECT_EQ(kindsof(more.swayorder()), (std::vector<std::string>{"throwaway", "tiger", "lion"}));
 }
 
 TEST(CastCatalogue, TheValidatorNamesWhatWouldBuildWrongly) {

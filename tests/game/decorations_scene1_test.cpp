@@ -1,5 +1,6 @@
 // Scene 1's decorations: where the parts stand, how they are layered when the
 // scene is built, the bob pair, the placement rule, and the definitions' validation.
+#include "cast_fixture.hpp"
 #include "puzzleplay_support.hpp"
 #include "scenes/cast/decorations.hpp"
 #include "scenes/puzzles/definitions.hpp"
@@ -18,22 +19,7 @@ namespace {
 namespace decorationkind = cast::kinds;
 using puzzletest::order;
 
-struct Built {
-    testsupport::TestGame game;
-    eng::Group* group = nullptr;
-    cast::decorations decor;
-    explicit Built(const puzzle::scenedefinition& d) {
-        game.make();
-        group = game.engine().newGroup();
-        decor.build(game.engine(), group, d);
-    }
-    eng::Image* part(const cast::kindname& kind, const std::string& name) {
-        cast::builtkind* k = decor.find(kind);
-        if (!k) return nullptr;
-        cast::builtpart* p = k->find(name);
-        return p ? p->object : nullptr;
-    }
-};
+using casttest::Built;
 
 TEST(DecorationsScene1, PartsStandByThePlacementRule) {
     Built b(puzzles::puzzle1());
@@ -250,15 +236,44 @@ TEST(DefinitionValidation, FindsWhatWouldBuildWrongly) {
         {"a drift member not shown",
          [](puzzle::scenedefinition& d) { d.show(cast::kinds::bear, false); },
          "driftset holds bear, which is not shown"},
-        {"a kind whose template does not exist yet",
+        {"a dock switched on but never raised",
          [](puzzle::scenedefinition& d) { d.show(cast::kinds::dock, true); },
-         "no rig for dock"},
+         "dock dock is not raised by layerorder"},
         {"a wave image of another set",
          [](puzzle::scenedefinition& d) { d.layerorder.push_back(cast::wave("wave1b")); },
          "layerorder names waves wave1b, which it does not have"},
         {"an extra without its animal",
          [](puzzle::scenedefinition& d) { d.completionmoves.push_back(puzzles::sharkrise()); },
          "a completion move of shark, which is not shown"},
+        {"a wave set that does not exist", [](puzzle::scenedefinition& d) { d.waveset = 4; },
+         "waveset must be 1, 2 or 3, not 4"},
+        {"a negative wave set", [](puzzle::scenedefinition& d) { d.waveset = -1; },
+         "waveset must be 1, 2 or 3, not -1"},
+        {"a puzzle scene without waves", [](puzzle::scenedefinition& d) { d.waveset = 0; },
+         "waveset must be 1, 2 or 3, not 0"},
+        {"an image of another wave set", [](puzzle::scenedefinition& d) { d.layerorder.push_back(cast::wave("wave1a")); },
+         "layerorder names waves wave1a, which it does not have"},
+        {"a rider that is not shown", [](puzzle::scenedefinition& d) { d.riders.push_back(decorationkind::tiger); },
+         "riders holds tiger, which is not shown"},
+        {"a placement of a kind that is not shown",
+         [](puzzle::scenedefinition& d) { d.placements.push_back({decorationkind::lion, 162, 146, 0.3f, true}); },
+         "placement of lion, which is not shown"},
+        {"a dock raised but not shown", [](puzzle::scenedefinition& d) { d.layerorder.push_back(cast::layer(decorationkind::dock)); },
+         "layerorder names dock, which is not shown"},
+        {"a lion without its sway",
+         [](puzzle::scenedefinition& d) {
+             d.show(decorationkind::lion);
+             d.placements.push_back({decorationkind::lion, 162, 146, 0.3f, true});
+             d.layerorder.push_back(cast::layer(decorationkind::lion));
+         },
+         "lion head: swayrange and swaystep must be above 0"},
+        {"a tiger left out of the layer order",
+         [](puzzle::scenedefinition& d) {
+             d.show(decorationkind::tiger);
+             d.placements.push_back({decorationkind::tiger, 395, 177, 0.42f, true});
+             d.layerorder.push_back(cast::layer(decorationkind::tiger, "head"));
+         },
+         "tiger body is not raised by layerorder"},
         {"a developer switch left on",
          [](puzzle::scenedefinition& d) { d.skippuzzle = true; },
          "skippuzzle is on"},

@@ -8,11 +8,16 @@ namespace cast::rigs {
 rig skerrowship();
 rig heroship();
 rig bear();
+rig tiger();
 rig giraffe();
+rig lion();
 rig parrot();
 rig treasure();
 rig beach();
 rig palmtree();
+rig dock();
 rig waveset1();
+rig waveset2();
+rig waveset3();
 
 }  // namespace cast::rigs
