@@ -1,132 +1,167 @@
-// The hold gates: the parents' button, the banner's picture and its close
-// button act only on the 101st frame tick of a hold, while their hint shows.
-#include "scenes/title/title.hpp"
+#include "scenes/title/gates.hpp"
 
+#include "scenes/shared/button.hpp"
+#include "scenes/shared/placedimage.hpp"
 #include "scenes/title/layout.hpp"
-
-#include <eng/device.hpp>
-#include <eng/storage.hpp>
 
 namespace title {
 
-void TitleScene::showhint(eng::Text* hint, bool shown) { fade(hint, shown ? 1.f : 0.f, 400); }
+// ---- one gate ----
 
-void TitleScene::resetgate(holdgate& gate) {
-    gate.count = 0;
-    showhint(gate.hint, false);
+void holdgate::set(eng::Node* control, std::vector<eng::Node*> dimmed, eng::Text* hint,
+                   std::function<void(bool)> counting) {
+    control_ = control;
+    dimmed_ = std::move(dimmed);
+    hint_ = hint;
+    counting_ = std::move(counting);
 }
 
-// The touch rule every gate shares. `counting` starts (true) or stops (false)
-// the gate's counter. A slide off the control, and any end of the holding
-// touch, wherever the finger is, sets the gate back to rest.
-bool TitleScene::holdtouch(holdgate& gate, eng::Node* control, const std::vector<eng::Node*>& dimmed,
-                           const std::function<void(bool)>& counting, eng::TouchEvent& event) {
-    eng::Engine& engine = engine_;
+void holdgate::reset(fader& fades) {
+    count_ = 0;
+    fades.fade(hint_, 0, 400);
+}
+
+bool holdgate::touch(eng::Engine& engine, fader& fades, const eng::SoundRef& sound, const eng::TouchEvent& event) {
     using P = eng::TouchPhase;
     // A press during the banner's fade-in takes over from the fade.
     auto dim = [&](float alpha) {
-        for (eng::Node* o : dimmed) setalpha(o, alpha);
+        for (eng::Node* o : dimmed_) fades.set(o, alpha);
     };
     auto rest = [&] {
-        counting(false);
-        resetgate(gate);
+        counting_(false);
+        reset(fades);
         dim(1);
     };
     if (event.phase == P::Began) {
         dim(0.5f);
-        gate.active = true;
-        showhint(gate.hint, true);
-        engine.setFocus(control);
-        if (const eng::SoundRef& sound = s_.buttonsound) engine.audio().play(sound);
-        counting(true);
-    } else if (event.phase == P::Moved && gate.active) {
-        if (withinbounds(*control, event.x, event.y)) dim(0.5f);
+        active_ = true;
+        fades.fade(hint_, 1, 400);
+        engine.setFocus(control_);
+        if (sound) engine.audio().play(sound);
+        counting_(true);
+    } else if (event.phase == P::Moved && active_) {
+        if (scenes::withinbounds(*control_, event.x, event.y)) dim(0.5f);
         else rest();
-    } else if (engine.focus() == control) {
+    } else if (engine.focus() == control_) {
         engine.setFocus(nullptr);
     }
-    if (event.phase == P::Ended || (event.phase == P::Cancelled && gate.active)) {
-        gate.active = false;
+    if (event.phase == P::Ended || (event.phase == P::Cancelled && active_)) {
+        active_ = false;
         rest();
-        if (engine.focus() == control) engine.setFocus(nullptr);
+        if (engine.focus() == control_) engine.setFocus(nullptr);
     }
     return true;
 }
 
-bool TitleScene::parentstouched(eng::TouchEvent& event) {
-    return holdtouch(s_.parentsgate, s_.parentscircle, {s_.parentscircle, s_.parentslabel},
-                     [this](bool on) { s_.parentsdown = on; }, event);
+// ---- the parents' button ----
+
+void gates::makeparentsbutton(bool bannershown) {
+    const std::string& lang = app_.language;
+    const buttonplaces at = buttonplacesfor(bannershown);
+    parentscircle_ = scenes::placedimage(engine_, nullptr, "parentscircle", "parentscircle.png", 155, 77, at.parentsx,
+                                         at.parentsy, 1.1f);
+    if (parentslabelisimage(lang)) {
+        parentslabel_ = scenes::placedimage(engine_, nullptr, "parentslabel", "parents-button-" + lang + ".png", 112,
+                                            28, at.parentsx, at.parentsy, 0.9f);
+    } else {
+        eng::Text* t = titletext(engine_, "parentslabel", app_.tr("Parents"), "CoolveticaRg-Regular",
+                                 parentslabelsize(lang), {1, 1, 1, 1}, at.parentsx,
+                                 at.parentsy - 7 + app_.textfactor);
+        t->xScale = t->yScale = 0.9f;
+        parentslabel_ = t;
+    }
 }
+
+void gates::makeparentshint() {
+    parentshint_ = titletext(engine_, "parentshint", app_.tr("Hold for 3 seconds"), "system", 12,
+                             {0.98f, 0.945f, 0.867f, 1}, parentscircle_->x + parentshintdx(app_.language),
+                             parentscircle_->y - 42, 0);
+}
+
+void gates::hideparents() {
+    parentscircle_->isVisible = false;
+    parentslabel_->isVisible = false;
+}
+
+void gates::start(const eng::SoundRef& buttonsound, std::function<void()> toparents) {
+    buttonsound_ = &buttonsound;
+    toparents_ = std::move(toparents);
+    parentsgate_.set(parentscircle_, {parentscircle_, parentslabel_}, parentshint_,
+                     [this](bool on) { parentsdown_ = on; });
+    auto counter = [this](scenes::frameslot& slot, void (gates::*listener)()) {
+        return [this, &slot, listener](bool on) {
+            if (on) slot.add(hooks_, [this, listener] { (this->*listener)(); });
+            else slot.remove();
+        };
+    };
+    adgate_.set(banner_.picture(), {banner_.picture()}, banner_.adhint(), counter(listenforad_, &gates::listenforad));
+    removegate_.set(banner_.closebutton(), {banner_.closebutton()}, banner_.removehint(),
+                    counter(listenforremove_, &gates::listenforremove));
+
+    adtouched_.set(hooks_, banner_.picture(), [this](eng::TouchEvent& e) {
+        return bannertouch(adgate_, e);
+    });
+    removetouched_.set(hooks_, banner_.closebutton(), [this](eng::TouchEvent& e) {
+        return bannertouch(removegate_, e);
+    });
+    parentstouched_.set(hooks_, parentscircle_, [this](eng::TouchEvent& e) {
+        return parentsgate_.touch(engine_, fades_, *buttonsound_, e);
+    });
+    listenforparents_.add(hooks_, [this] { listenforparents(); });
+}
+
+void gates::attachbanner() {
+    removetouched_.attach();
+    adtouched_.attach();
+}
+
+void gates::attachparents() { parentstouched_.attach(); }
+
+// ---- touches and counters ----
 
 // The banner's two gates count with a frame listener of their own while held.
-bool TitleScene::bannertouch(holdgate& gate, eng::Node* control, frameslot& counter, void (TitleScene::*listener)(),
-                             eng::TouchEvent& event) {
+bool gates::bannertouch(holdgate& gate, const eng::TouchEvent& event) {
     // Once the banner is closing or gone it takes no touch.
-    if (!s_.bannershown) {
-        gate.active = false;
+    if (!banner_.shown()) {
+        gate.disarm();
         return false;
     }
-    return holdtouch(gate, control, {control}, [this, &counter, listener](bool on) {
-        if (on) counter.add(engine_, [this, listener] { (this->*listener)(); });
-        else counter.remove(engine_);
-    }, event);
+    return gate.touch(engine_, fades_, *buttonsound_, event);
 }
 
-bool TitleScene::adtouched(eng::TouchEvent& event) {
-    return bannertouch(s_.adgate, s_.bannerpicture, s_.listenforad, &TitleScene::listenforad, event);
-}
-
-bool TitleScene::removetouched(eng::TouchEvent& event) {
-    return bannertouch(s_.removegate, s_.closebutton, s_.listenforremove, &TitleScene::listenforremove, event);
-}
-
-void TitleScene::listenforparents() {
-    s_.dragging = false;
-    s_.movex = 0;
-    if (!s_.parentsdown) return;
-    if (++s_.parentsgate.count <= kHoldFrames) return;
+void gates::listenforparents() {
+    strip_.cleardrag();
+    if (!parentsdown_) return;
+    if (!parentsgate_.tick()) return;
     if (!engine_.scenes().hasScene("credits2")) {
         // No parents' section yet: the hold only ends.
-        s_.parentsdown = false;
-        resetgate(s_.parentsgate);
-        s_.parentscircle->alpha = s_.parentslabel->alpha = 1;
+        parentsdown_ = false;
+        parentsgate_.reset(fades_);
+        parentscircle_->alpha = parentslabel_->alpha = 1;
         return;
     }
-    s_.keepmusic = true;
-    leave("credits2", variant_.parentsdelay);
-    s_.parentsgate.count = 0;
+    toparents_();
+    parentsgate_.clearcount();
 }
 
-void TitleScene::listenforad() {
-    s_.dragging = false;
-    s_.movex = 0;
-    if (++s_.adgate.count <= kHoldFrames) return;
-    s_.adgate.count = 0;
-    s_.listenforad.remove(engine_);
-    showhint(s_.adhint, false);
-    s_.bannerpicture->alpha = 1;
-    if (engine_.focus() == s_.bannerpicture) engine_.setFocus(nullptr);
-    const bannertarget target = bannerlink(app_.store, variant_.links, s_.pickedad);
-    eng::Device& device = engine_.device();
-    if (!target.url.empty()) device.openURL(target.url);
-    if (!target.storepopup.empty()) device.showStorePopup(target.storepopup);
+void gates::listenforad() {
+    strip_.cleardrag();
+    if (!adgate_.tick()) return;
+    adgate_.clearcount();
+    listenforad_.remove();
+    fades_.fade(banner_.adhint(), 0, 400);
+    banner_.picture()->alpha = 1;
+    if (engine_.focus() == banner_.picture()) engine_.setFocus(nullptr);
+    banner_.openlink();
 }
 
-void TitleScene::listenforremove() {
-    s_.dragging = false;
-    s_.movex = 0;
-    if (++s_.removegate.count <= kHoldFrames) return;
-    if (engine_.focus() == s_.closebutton) engine_.setFocus(nullptr);
-    for (eng::Node* o : {static_cast<eng::Node*>(s_.bannerpicture), static_cast<eng::Node*>(s_.bannertext),
-                         static_cast<eng::Node*>(s_.bannerplate), static_cast<eng::Node*>(s_.closebutton),
-                         static_cast<eng::Node*>(s_.removehint)})
-        fade(o, 0, 600);
-    eng::Box& box = app_.settings();
-    box.set(app::settings::keys::adsactive3, false);
-    box.save();
-    s_.bannershown = false;
-    s_.removegate.count = 0;
-    s_.listenforremove.remove(engine_);
+void gates::listenforremove() {
+    strip_.cleardrag();
+    if (!removegate_.tick()) return;
+    if (engine_.focus() == banner_.closebutton()) engine_.setFocus(nullptr);
+    banner_.remove();
+    removegate_.clearcount();
+    listenforremove_.remove();
 }
 
 }  // namespace title

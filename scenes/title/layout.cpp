@@ -109,4 +109,20 @@ bannertarget bannerlink(const app::StoreSelector& store, bannerlinks links, int 
     return t;
 }
 
+eng::Text* titletext(eng::Engine& engine, const std::string& name, const std::string& words, const std::string& font,
+                     float size, eng::Color color, float x, float y, float alpha, eng::TextAlign align) {
+    eng::TextStyle style;
+    style.font = font;
+    style.size = size;
+    style.color = color;
+    style.align = align;
+    eng::Text* t = engine.newText(nullptr, words, style);
+    t->name = name;
+    t->x = x;
+    t->y = y;
+    t->alpha = alpha;
+    if (align == eng::TextAlign::Left) t->anchorX = 0;
+    return t;
+}
+
 }  // namespace title

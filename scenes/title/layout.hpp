@@ -4,6 +4,9 @@
 #include "app/context.hpp"
 #include "scenes/title/variant.hpp"
 
+#include <eng/display.hpp>
+#include <eng/engine.hpp>
+
 #include <string>
 
 namespace title {
@@ -50,5 +53,11 @@ struct bannertarget {
     std::string storepopup;  // product number
 };
 bannertarget bannerlink(const app::StoreSelector& store, bannerlinks links, int pickedad);
+
+// A named single-line text of the title at (x, y): centred there, or with its
+// left edge there.
+eng::Text* titletext(eng::Engine& engine, const std::string& name, const std::string& words, const std::string& font,
+                     float size, eng::Color color, float x, float y, float alpha = 1,
+                     eng::TextAlign align = eng::TextAlign::Center);
 
 }  // namespace title

@@ -1,12 +1,9 @@
-// The settings panel: the piece count, the background help and the outline,
-// each a preview that shows the choice and changes it on a touch. It takes the
-// strip's place between the settings button and the Save arrow.
-#include "scenes/title/title.hpp"
+#include "scenes/title/panel.hpp"
 
+#include "scenes/shared/button.hpp"
 #include "scenes/shared/placedimage.hpp"
-
-#include "app/settings.hpp"
 #include "scenes/title/layout.hpp"
+#include "text/textutil.hpp"
 
 #include <eng/storage.hpp>
 
@@ -16,6 +13,7 @@ namespace title {
 
 namespace {
 
+constexpr eng::Color kWhite{1, 1, 1, 1};
 constexpr eng::Color kCream{0.98f, 0.945f, 0.867f, 1};
 constexpr float kPreviewY = 150;
 constexpr auto kPieceCounts = app::settings::pieceCounts;
@@ -34,168 +32,207 @@ std::string digits(double count) {
 
 }  // namespace
 
-void TitleScene::makepanel() {
-    auto picture = [this](const char* name, const char* file, float w, float h, float x, float scale) {
+// ---- building ----
+
+void panel::readchoices(const eng::Box& box) {
+    namespace settings = app::settings;
+    numberofpieces_ = box.getNumber(settings::keys::numberofpieces).value_or(settings::defaultNumberOfPieces);
+    backhelp_ = box.get(settings::keys::backhelp) ? box.getBool(settings::keys::backhelp)
+                                                  : std::optional<bool>(settings::defaultBackHelp);
+    outline_ = box.get(settings::keys::outline) ? box.getBool(settings::keys::outline)
+                                                : std::optional<bool>(settings::defaultOutline);
+}
+
+void panel::makebuttons(bool bannershown) {
+    const std::string& lang = app_.language;
+    const buttonplaces at = buttonplacesfor(bannershown);
+    settingsbutton_ = scenes::placedimage(engine_, nullptr, "settingsbutton", "settingsbutton.png", 57, 58,
+                                          at.settingsx, at.settingsy, 0.7f);
+    savearrow_ = scenes::placedimage(engine_, nullptr, "savearrow", "arrowwhite.png", 63, 64, at.settingsx - 1,
+                                     at.settingsy - 1, 0.8f, 0);
+
+    settingslabel_ = text::newCenteredMultilineText(engine_, {app_.tr("Puzzle"), app_.tr("Settings")}, "PrintBold", 12);
+    settingslabel_->name = "settingslabel";
+    settingslabel_->x = at.settingsx - 1;
+    settingslabel_->y = at.settingsy + settingslabeldy(lang);
+    const float linesize = settingslabelsize(lang);
+    text::loopGroup(*settingslabel_, [linesize](eng::Node& line) {
+        auto& t = static_cast<eng::Text&>(line);
+        t.setColor(kWhite);
+        if (t.style().size != linesize) t.setSize(linesize);
+    });
+
+    savelabel_ = titletext(engine_, "savelabel", app_.tr("Save"), "PrintBold", savelabelsize(lang), kWhite,
+                           at.settingsx - 1, at.settingsy + 30, 0);
+}
+
+void panel::makepanel() {
+    auto picture = [this](const std::string& name, const std::string& file, float w, float h, float x, float scale) {
         return scenes::placedimage(engine_, nullptr, name, file, w, h, x, kPreviewY, scale, 0);
     };
-    s_.piecespreview = picture("piecespreview", "puz2set.jpg", 162, 132, 83, 0.9f);
-    s_.backhelppreview = picture("backhelppreview", "blankpuz.jpg", 162, 132, 240, 0.9f);
-    s_.outlinepreview = picture("outlinepreview", "blankpuz.jpg", 162, 132, 397, 0.9f);
+    piecespreview_ = picture("piecespreview", "puz2set.jpg", 162, 132, 83, 0.9f);
+    backhelppreview_ = picture("backhelppreview", "blankpuz.jpg", 162, 132, 240, 0.9f);
+    outlinepreview_ = picture("outlinepreview", "blankpuz.jpg", 162, 132, 397, 0.9f);
     for (size_t i = 0; i < kPieceCounts.size(); ++i) {
-        const std::string file = std::to_string(kPieceCounts[i]) + "outline.png";
-        s_.countoutlines[i] = picture("", file.c_str(), 388, 320, 83, 0.37f);
-        s_.countoutlines[i]->name = "countoutline" + std::to_string(kPieceCounts[i]);
+        const std::string count = std::to_string(kPieceCounts[i]);
+        countoutlines_[i] = picture("countoutline" + count, count + "outline.png", 388, 320, 83, 0.37f);
     }
-    s_.faintpicture = picture("faintpicture", "puz2set.jpg", 162, 132, 240, 0.9f);
-    s_.outlineart = picture("outlineart", "12outline.png", 388, 320, 397, 0.37f);
+    faintpicture_ = picture("faintpicture", "puz2set.jpg", 162, 132, 240, 0.9f);
+    outlineart_ = picture("outlineart", "12outline.png", 388, 320, 397, 0.37f);
 
     const panelrow& row = panellayout(app_.language);
     auto label = [this](const char* name, const std::string& words, panelcell cell, eng::TextAlign align) {
-        eng::TextStyle style;
-        style.font = "CoolveticaRg-Regular";
-        style.size = cell.size;
-        style.color = kCream;
-        style.align = align;
-        eng::Text* t = engine_.newText(nullptr, words, style);
-        t->name = name;
-        t->x = cell.x;
-        t->y = panelty;
-        t->alpha = 0;
-        if (align == eng::TextAlign::Left) t->anchorX = 0;
-        return t;
+        return titletext(engine_, name, words, "CoolveticaRg-Regular", cell.size, kCream, cell.x, panelty, 0, align);
     };
     const auto left = eng::TextAlign::Left, centre = eng::TextAlign::Center;
-    s_.countlabel = label("countlabel", digits(s_.numberofpieces), row.countlabel, left);
-    s_.pieceslabel = label("pieceslabel", app_.tr("Pieces"), row.pieceslabel, left);
-    s_.backgroundlabel = label("backgroundlabel", app_.tr("Background:"), row.backgroundlabel, centre);
-    s_.backhelpstate =
-        label("backhelpstate", app_.tr(s_.backhelp == true ? "On" : "Off"), row.backhelpstate, centre);
-    s_.outlinelabel = label("outlinelabel", app_.tr("Outline:"), row.outlinelabel, centre);
-    s_.outlinestate = label("outlinestate", app_.tr(s_.outline == true ? "On" : "Off"), row.outlinestate, centre);
+    countlabel_ = label("countlabel", digits(numberofpieces_), row.countlabel, left);
+    pieceslabel_ = label("pieceslabel", app_.tr("Pieces"), row.pieceslabel, left);
+    backgroundlabel_ = label("backgroundlabel", app_.tr("Background:"), row.backgroundlabel, centre);
+    backhelpstate_ = label("backhelpstate", app_.tr(backhelp_ == true ? "On" : "Off"), row.backhelpstate, centre);
+    outlinelabel_ = label("outlinelabel", app_.tr("Outline:"), row.outlinelabel, centre);
+    outlinestate_ = label("outlinestate", app_.tr(outline_ == true ? "On" : "Off"), row.outlinestate, centre);
+}
+
+std::vector<eng::Node*> panel::pictures() const {
+    std::vector<eng::Node*> v = {piecespreview_, backhelppreview_, outlinepreview_};
+    v.insert(v.end(), countoutlines_.begin(), countoutlines_.end());
+    v.insert(v.end(), {faintpicture_, outlineart_});
+    return v;
+}
+
+std::vector<eng::Node*> panel::texts() const {
+    return {backhelpstate_, outlinestate_, pieceslabel_, countlabel_, backgroundlabel_, outlinelabel_};
+}
+
+void panel::otherstorelayout() {
+    for (eng::Node* o : {static_cast<eng::Node*>(settingsbutton_), static_cast<eng::Node*>(savearrow_),
+                         static_cast<eng::Node*>(settingslabel_), static_cast<eng::Node*>(savelabel_)})
+        o->x = otherstoresettingsx;
 }
 
 // ---- the press of the five controls ----
 
-// The settings button and the Save arrow dim while pressed, the previews do
-// not; the hit test passes everywhere, so the action runs on any release and
-// on a cancel while pressed. A control that is not in the state it acts in
-// (the Save arrow and the previews while the panel is closed) does nothing.
-static bool settingspress(eng::Engine& engine, eng::Node& control, bool& active, bool dims, bool acts,
-                          const eng::SoundRef& sound, eng::TouchEvent& event, const std::function<void()>& action) {
+void panel::sethandlers(const eng::SoundRef& buttonsound) {
+    buttonsound_ = &buttonsound;
+    // The settings button and the Save arrow dim while pressed, the previews
+    // do not; the Save arrow and the previews act only while the panel is shown.
+    settingstouched_.set(hooks_, settingsbutton_, [this](eng::TouchEvent& e) {
+        return press(*settingsbutton_, settingsactive_, true, !open_, e, &panel::openpanel);
+    });
+    savetouched_.set(hooks_, savearrow_, [this](eng::TouchEvent& e) {
+        return press(*savearrow_, saveactive_, true, open_, e, &panel::closepanel);
+    });
+    piecestouched_.set(hooks_, piecespreview_, [this](eng::TouchEvent& e) {
+        return press(*piecespreview_, piecesactive_, false, open_, e, &panel::nextpiececount);
+    });
+    backhelptouched_.set(hooks_, backhelppreview_, [this](eng::TouchEvent& e) {
+        return press(*backhelppreview_, backhelpactive_, false, open_, e, &panel::togglebackhelp);
+    });
+    outlinetouched_.set(hooks_, outlinepreview_, [this](eng::TouchEvent& e) {
+        return press(*outlinepreview_, outlineactive_, false, open_, e, &panel::toggleoutline);
+    });
+}
+
+void panel::attach() {
+    // While the settings panel is shown the settings button stays off.
+    if (!open_) settingstouched_.attach();
+    for (scenes::touchslot* h : {&savetouched_, &piecestouched_, &backhelptouched_, &outlinetouched_}) h->attach();
+}
+
+// The hit test passes everywhere, so the action runs on any release and on a
+// cancel while pressed. A control that is not in the state it acts in (the
+// Save arrow and the previews while the panel is closed) does nothing.
+bool panel::press(eng::Node& control, bool& active, bool dims, bool acts, eng::TouchEvent& event,
+                  void (panel::*action)()) {
     using P = eng::TouchPhase;
     if (!acts) {
         active = false;
-        if (engine.focus() == &control) engine.setFocus(nullptr);
+        if (engine_.focus() == &control) engine_.setFocus(nullptr);
         return true;
     }
     if (event.phase == P::Began) {
         active = true;
-        engine.setFocus(&control);
-        if (sound) engine.audio().play(sound);
+        engine_.setFocus(&control);
+        if (*buttonsound_) engine_.audio().play(*buttonsound_);
         if (dims) control.alpha = 0.5f;
     } else if (event.phase == P::Moved && active) {
-        if (dims && hitanywhere(control, event.x, event.y)) control.alpha = 0.5f;
-    } else if (engine.focus() == &control) {
-        engine.setFocus(nullptr);
+        if (dims && scenes::hitanywhere(control, event.x, event.y)) control.alpha = 0.5f;
+    } else if (engine_.focus() == &control) {
+        engine_.setFocus(nullptr);
     }
     if (event.phase == P::Ended || (event.phase == P::Cancelled && active)) {
         active = false;
-        if (engine.focus() == &control) engine.setFocus(nullptr);
-        action();
+        if (engine_.focus() == &control) engine_.setFocus(nullptr);
+        (this->*action)();
         control.alpha = 1;
     }
     return true;
 }
 
-bool TitleScene::settingstouched(eng::TouchEvent& event) {
-    return settingspress(engine_, *s_.settingsbutton, s_.settingsactive, true, !s_.panelopen, s_.buttonsound, event,
-                         [this] { openpanel(); });
-}
-
-bool TitleScene::savetouched(eng::TouchEvent& event) {
-    return settingspress(engine_, *s_.savearrow, s_.saveactive, true, s_.panelopen, s_.buttonsound, event,
-                         [this] { closepanel(); });
-}
-
-bool TitleScene::piecestouched(eng::TouchEvent& event) {
-    return settingspress(engine_, *s_.piecespreview, s_.piecesactive, false, s_.panelopen, s_.buttonsound, event,
-                         [this] { nextpiececount(); });
-}
-
-bool TitleScene::backhelptouched(eng::TouchEvent& event) {
-    return settingspress(engine_, *s_.backhelppreview, s_.backhelpactive, false, s_.panelopen, s_.buttonsound,
-                         event, [this] { togglebackhelp(); });
-}
-
-bool TitleScene::outlinetouched(eng::TouchEvent& event) {
-    return settingspress(engine_, *s_.outlinepreview, s_.outlineactive, false, s_.panelopen, s_.buttonsound, event,
-                         [this] { toggleoutline(); });
-}
-
 // ---- opening and closing ----
 
-std::vector<eng::Node*> TitleScene::panelshown() const {
-    return {s_.savelabel,  s_.outlinestate, s_.backhelpstate,   s_.piecespreview, s_.backhelppreview, s_.outlinepreview,
-            s_.pieceslabel, s_.countlabel,  s_.backgroundlabel, s_.outlinelabel,  s_.savearrow};
+std::vector<eng::Node*> panel::shownwithpanel() const {
+    return {savelabel_,   outlinestate_, backhelpstate_,   piecespreview_, backhelppreview_, outlinepreview_,
+            pieceslabel_, countlabel_,   backgroundlabel_, outlinelabel_,  savearrow_};
 }
 
-void TitleScene::openpanel() {
-    s_.panelopen = true;
+void panel::openpanel() {
+    open_ = true;
     fadepanel(true);
-    detachstrip();
-    s_.settingstouched.detach();
+    strip_.detach();
+    settingstouched_.detach();
 }
 
-void TitleScene::closepanel() {
-    s_.panelopen = false;
+void panel::closepanel() {
+    open_ = false;
     app_.settings().save();
     fadepanel(false);
-    attachstrip();
-    s_.settingstouched.attach();
+    strip_.attach();
+    settingstouched_.attach();
 }
 
 // The strip and the settings button out and the panel in, or the reverse;
 // all the fades together over 600 ms.
-void TitleScene::fadepanel(bool open) {
+void panel::fadepanel(bool open) {
     constexpr double ms = 600;
     const float in = open ? 1.f : 0.f, out = open ? 0.f : 1.f;
-    for (eng::Image* t : s_.thumbnails) fade(t, out, ms);
-    fade(s_.settingsbutton, out, ms);
-    fade(s_.settingslabel, out, ms);
-    for (eng::Node* o : panelshown()) fade(o, in, ms);
-    if (int i = countindex(s_.numberofpieces); i >= 0) fade(s_.countoutlines[i], in, ms);
-    if (s_.backhelp == true) fade(s_.faintpicture, open ? 0.3f : 0.f, ms);
-    if (s_.outline == true) fade(s_.outlineart, in, ms);
+    strip_.fade(out, ms);
+    fades_.fade(settingsbutton_, out, ms);
+    fades_.fade(settingslabel_, out, ms);
+    for (eng::Node* o : shownwithpanel()) fades_.fade(o, in, ms);
+    if (int i = countindex(numberofpieces_); i >= 0) fades_.fade(countoutlines_[i], in, ms);
+    if (backhelp_ == true) fades_.fade(faintpicture_, open ? 0.3f : 0.f, ms);
+    if (outline_ == true) fades_.fade(outlineart_, in, ms);
 }
 
 // ---- the three choices ----
 
-void TitleScene::nextpiececount() {
-    const int i = countindex(s_.numberofpieces);
+void panel::nextpiececount() {
+    const int i = countindex(numberofpieces_);
     if (i < 0) return;  // a count the panel does not know stays as it is
     const int next = (i + 1) % static_cast<int>(kPieceCounts.size());
-    setalpha(s_.countoutlines[i], 0);
-    setalpha(s_.countoutlines[next], 1);
-    s_.numberofpieces = kPieceCounts[next];
-    s_.countlabel->setText(digits(s_.numberofpieces));
-    app_.settings().set(app::settings::keys::numberofpieces, s_.numberofpieces);
+    fades_.set(countoutlines_[i], 0);
+    fades_.set(countoutlines_[next], 1);
+    numberofpieces_ = kPieceCounts[next];
+    countlabel_->setText(digits(numberofpieces_));
+    app_.settings().set(app::settings::keys::numberofpieces, numberofpieces_);
 }
 
-void TitleScene::togglebackhelp() {
-    if (!s_.backhelp) return;  // neither true nor false: left as it is
-    const bool on = !*s_.backhelp;
-    s_.backhelp = on;
-    setalpha(s_.faintpicture, on ? 0.3f : 0);
-    s_.backhelpstate->setText(app_.tr(on ? "On" : "Off"));
+void panel::togglebackhelp() {
+    if (!backhelp_) return;  // neither true nor false: left as it is
+    const bool on = !*backhelp_;
+    backhelp_ = on;
+    fades_.set(faintpicture_, on ? 0.3f : 0);
+    backhelpstate_->setText(app_.tr(on ? "On" : "Off"));
     app_.settings().set(app::settings::keys::backhelp, on);
 }
 
-void TitleScene::toggleoutline() {
-    if (!s_.outline) return;
-    const bool on = !*s_.outline;
-    s_.outline = on;
-    s_.outlinestate->setText(app_.tr(on ? "On" : "Off"));
-    setalpha(s_.outlineart, on ? 1.f : 0);
+void panel::toggleoutline() {
+    if (!outline_) return;
+    const bool on = !*outline_;
+    outline_ = on;
+    outlinestate_->setText(app_.tr(on ? "On" : "Off"));
+    fades_.set(outlineart_, on ? 1.f : 0);
     app_.settings().set(app::settings::keys::outline, on);
 }
 

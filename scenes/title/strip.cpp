@@ -1,7 +1,4 @@
-// The scene strip: twelve thumbnails that move together, dragged by a
-// thumbnail (one to one) or by the background (1.25 times as far); a tap on a
-// thumbnail leaves for its scene.
-#include "scenes/title/title.hpp"
+#include "scenes/title/strip.hpp"
 
 #include "scenes/shared/button.hpp"
 #include "scenes/shared/placedimage.hpp"
@@ -10,43 +7,68 @@
 
 namespace title {
 
-void TitleScene::makestrip() {
-    for (int k = 1; k <= kThumbnails; ++k) {
+void strip::make(float puzzleplace) {
+    for (int k = 1; k <= thumbnails; ++k) {
         const std::string name = "puz" + std::to_string(k);
-        s_.thumbnails[k - 1] = scenes::placedimage(engine_, nullptr, name, name + ".jpg", 182, 138,
-                                                   s_.puzzleplace + 200.0f * static_cast<float>(k - 1), 161);
+        thumbs_[k - 1] = scenes::placedimage(engine_, nullptr, name, name + ".jpg", 182, 138,
+                                             puzzleplace + 200.0f * static_cast<float>(k - 1), 161);
     }
 }
 
-void TitleScene::stripstep() {
-    const float first = s_.thumbnails[0]->x;
-    // A step that would reach a bound or pass it is dropped whole.
-    if (!(first + s_.movex < kStripRightBound && first + s_.movex > kStripLeftBound)) return;
-    for (eng::Image* t : s_.thumbnails) t->x += s_.movex;
+void strip::sethandlers(eng::Node* background, leaving leave) {
+    leave_ = std::move(leave);
+    backgroundtouched_.set(hooks_, background, [this](eng::TouchEvent& e) { return backgroundtouched(e); });
+    for (int k = 1; k <= thumbnails; ++k)
+        puzzletouched_[k - 1].set(hooks_, thumbs_[k - 1],
+                                  [this, k](eng::TouchEvent& e) { return thumbtouched(k, e); });
 }
 
-bool TitleScene::puzzletouchedk(int k, eng::TouchEvent& event) {
-    eng::Image& thumb = *s_.thumbnails[k - 1];
+void strip::attachthumbnails() {
+    for (scenes::touchslot& h : puzzletouched_) h.attach();
+}
+
+void strip::attach() {
+    backgroundtouched_.attach();
+    attachthumbnails();
+}
+
+void strip::detach() {
+    backgroundtouched_.detach();
+    for (scenes::touchslot& h : puzzletouched_) h.detach();
+}
+
+void strip::fade(float alpha, double ms) {
+    for (eng::Image* t : thumbs_) fades_.fade(t, alpha, ms);
+}
+
+void strip::step() {
+    const float first = thumbs_[0]->x;
+    // A step that would reach a bound or pass it is dropped whole.
+    if (!(first + movex_ < rightbound && first + movex_ > leftbound)) return;
+    for (eng::Image* t : thumbs_) t->x += movex_;
+}
+
+bool strip::thumbtouched(int k, eng::TouchEvent& event) {
+    eng::Image& thumb = *thumbs_[k - 1];
     scenes::presshandlers press;
     press.began = [&] {
-        s_.movex = 0;
-        s_.startx = s_.lastx = event.x;
-        s_.dragging = true;
+        movex_ = 0;
+        startx_ = lastx_ = event.x;
+        dragging_ = true;
     };
     press.moved = [&] {
-        s_.movex = event.x - s_.lastx;
-        s_.lastx = event.x;
-        stripstep();
+        movex_ = event.x - lastx_;
+        lastx_ = event.x;
+        step();
     };
     // Any release is a release inside; it opens the scene only as a tap.
     press.released = [&] {
-        s_.dragging = false;
+        dragging_ = false;
         const std::string scene = "puzzle" + std::to_string(k);
         // A scene that does not exist yet opens nothing.
-        const bool tap = std::fabs(s_.startx - event.x) < kTapSlop && engine_.scenes().hasScene(scene);
+        const bool tap = std::fabs(startx_ - event.x) < tapslop && engine_.scenes().hasScene(scene);
         if (tap) {
-            const double delay = k == 1 ? 0 : variant_.puzzledelay;
-            leave(scene, delay);
+            leave_(scene, k == 1 ? 0 : variant_.puzzledelay);
             if (k == 1 || !variant_.tappedstaysdimmed) thumb.alpha = 1;
         } else {
             thumb.alpha = 1;
@@ -54,39 +76,29 @@ bool TitleScene::puzzletouchedk(int k, eng::TouchEvent& event) {
     };
     // A cancelled press is over: a later release of another touch that ends
     // here is no tap of this thumbnail.
-    press.cancelled = [&] { s_.dragging = false; };
-    scenes::buttonpress(engine_, thumb, s_.thumbactive[k - 1], event, press, hitanywhere);
+    press.cancelled = [&] { dragging_ = false; };
+    scenes::buttonpress(engine_, thumb, active_[k - 1], event, press, scenes::hitanywhere);
     return false;  // the thumbnails never consume a touch
 }
 
-bool TitleScene::backgroundtouched(eng::TouchEvent& event) {
+bool strip::backgroundtouched(eng::TouchEvent& event) {
     using P = eng::TouchPhase;
     auto anchor = [&] {
-        s_.movex = 0;
-        s_.lastx = event.x;
-        s_.dragging = true;
+        movex_ = 0;
+        lastx_ = event.x;
+        dragging_ = true;
     };
     if (event.phase == P::Began) {
         anchor();
     } else if (event.phase == P::Moved) {
-        if (!s_.dragging) anchor();
-        s_.movex = 1.25f * (event.x - s_.lastx);
-        s_.lastx = event.x;
-        stripstep();
+        if (!dragging_) anchor();
+        movex_ = 1.25f * (event.x - lastx_);
+        lastx_ = event.x;
+        step();
     } else {
-        s_.dragging = false;
+        dragging_ = false;
     }
     return true;
-}
-
-void TitleScene::attachstrip() {
-    s_.backgroundtouched.attach();
-    for (touchslot& h : s_.puzzletouched) h.attach();
-}
-
-void TitleScene::detachstrip() {
-    s_.backgroundtouched.detach();
-    for (touchslot& h : s_.puzzletouched) h.detach();
 }
 
 }  // namespace title

@@ -9,6 +9,7 @@
 #include "scenes/title/register.hpp"
 #include "scenes/title/title.hpp"
 #include "support/game_fixture.hpp"
+#include "support/title_access.hpp"
 #include "text/translations.hpp"
 
 #include <eng/audio.hpp>
@@ -159,7 +160,8 @@ public:
         if (!title_ || !engine_->scenes().isLoaded(titlename_)) throw std::runtime_error("no title scene loaded");
         return *title_;
     }
-    title::TitleState& state() { return scene().state(); }
+    // The title's parts, through the tests' one way in.
+    title::testaccess state() { return title::testaccess(scene()); }
     eng::Node* thumb(int k) { return state().thumbnails[static_cast<size_t>(k - 1)]; }
     float stripx() { return state().thumbnails[0]->x; }
 

@@ -123,7 +123,7 @@ TEST_P(GateBoxes, TheHoldGoesOnWhileTheFingerStaysInTheUnscaledBox) {
         SCOPED_TRACE(scene);
         TitleGame g(TitleSetup().on(scene));
         g.handlersattached();
-        const title::TitleState& s = g.state();
+        const title::testaccess s = g.state();
         g.hold(c.x, c.y, 10);
         g.moved(c.mx, c.my);
         g.frames(100);
@@ -167,7 +167,7 @@ TEST_P(BannerLinks, TheCompletedBannerHoldOpensTheStoresLinkAndTheTitleStays) {
     else EXPECT_EQ(urls, std::vector<std::string>{c.url});
     EXPECT_TRUE(g.engine().device().storePopups().empty());
     // The gate is back at rest with the finger still down.
-    const title::TitleState& s = g.state();
+    const title::testaccess s = g.state();
     EXPECT_FLOAT_EQ(s.bannerpicture->alpha, 1);
     EXPECT_EQ(s.adgate.count, 0);
     EXPECT_FALSE(s.listenforad.added());
@@ -204,7 +204,7 @@ TEST(ParentsGate, LeavesForTheParentsSectionAfterThe101stTickWithTheStripStored)
         setup.settings = [](eng::Box& b) { b.set("puzzleplace", -123.25); };
         TitleGame g(setup);
         g.handlersattached();
-        const title::TitleState& s = g.state();
+        const title::testaccess s = g.state();
         g.hold(kParentsX, kParentsY, 101);
         EXPECT_TRUE(s.left);
         EXPECT_EQ(g.persisted("puzzleplace"), eng::BoxValue(-123.25)) << "stored and saved";
@@ -226,7 +226,7 @@ TEST(ParentsGate, DoesNothingUntilTheParentsSectionExists) {
         TitleGame g(TitleSetup(setup).on(scene));
         g.handlersattached();
         g.hold(kParentsX, kParentsY, 300);
-        const title::TitleState& s = g.state();
+        const title::testaccess s = g.state();
         EXPECT_FALSE(s.left);
         EXPECT_FLOAT_EQ(s.parentscircle->alpha, 1);
         g.ended(kParentsX, kParentsY);
@@ -269,7 +269,7 @@ TEST(CloseGate, RemovesTheBannerForGoodWhileTheButtonsStayUntilTheNextVisit) {
         SCOPED_TRACE(scene);
         TitleGame g(TitleSetup().on(scene));
         g.handlersattached();
-        const title::TitleState& s = g.state();
+        const title::testaccess s = g.state();
         g.hold(kCloseX, kCloseY, 101);
         EXPECT_EQ(g.persisted("adsactive3"), eng::BoxValue(false));
         EXPECT_FALSE(s.bannershown);
@@ -296,7 +296,7 @@ TEST(CloseGate, OnceTheBannerIsClosingItsPictureAndCloseButtonTakeNoTouch) {
         SCOPED_TRACE(scene);
         TitleGame g(TitleSetup(setup).on(scene));
         g.handlersattached();
-        const title::TitleState& s = g.state();
+        const title::testaccess s = g.state();
         g.hold(kCloseX, kCloseY, 101);
         g.ended(kCloseX, kCloseY);
         g.frames(3);  // the banner is fading out, still partly visible

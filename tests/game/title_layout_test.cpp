@@ -51,7 +51,7 @@ TEST_P(TitleLayout, ButtonsLabelsAndBannerStandByLanguageStoreAndBanner) {
     setup.store = c.store;
     setup.settings = [&c](eng::Box& b) { b.set("adsactive3", c.adsactive); };
     TitleGame g(setup);
-    title::TitleState& s = g.state();
+    title::testaccess s = g.state();
 
     EXPECT_EQ(s.parentscircle->isVisible, c.parentsshown);
     EXPECT_EQ(s.parentslabel->isVisible, c.parentsshown);
@@ -158,7 +158,7 @@ TEST(TitleLayoutTables, ArabicStatesStandLeftOfTheirLabelsAndJapaneseOutlineIsSm
 
 TEST(TitleScenery, ObjectsStandWhereTheTitleBuildsThem) {
     TitleGame g;
-    title::TitleState& s = g.state();
+    title::testaccess s = g.state();
     EXPECT_FLOAT_EQ(s.background->x, -106.5f);
     EXPECT_FLOAT_EQ(s.background->y, -20);
     EXPECT_FLOAT_EQ(s.background->contentWidth(), 693);
@@ -180,7 +180,7 @@ TEST(TitleScenery, ObjectsStandWhereTheTitleBuildsThem) {
 
     // The ship by the decoration rig: the heroship's parts from its hull at
     // (161, 193), scale 0.63, flags playing "red".
-    const cast::builtkind* ship = g.scene().ship().find(cast::kinds::heroship);
+    const cast::builtkind* ship = g.state().ship.find(cast::kinds::heroship);
     ASSERT_NE(ship, nullptr);
     const struct {
         const char* part;
@@ -206,8 +206,8 @@ TEST(TitleScenery, ObjectsStandWhereTheTitleBuildsThem) {
 
 TEST(TitleScenery, ShipDriftsWithoutBoundAndBobsWithTheWaves) {
     TitleGame g;
-    title::TitleState& s = g.state();
-    const cast::builtkind* ship = g.scene().ship().find(cast::kinds::heroship);
+    title::testaccess s = g.state();
+    const cast::builtkind* ship = g.state().ship.find(cast::kinds::heroship);
     eng::Node* hull = ship->anchor();
     // Half the bob pair: 2200 ms of bobup, which lifts the ship 5 and wave3 4,
     // and lowers wave3b 3.5.

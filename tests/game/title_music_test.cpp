@@ -58,7 +58,7 @@ TEST(TitleMusic, WithStartedFalseTheTitleMakesNoAudioCallAtAll) {
     TitleGame g(millisecondframes(false));
     g.advanceto(2000);
     EXPECT_TRUE(musiccalls(g).empty());
-    EXPECT_EQ(g.state().musictimer, 0u);
+    EXPECT_FALSE(g.state().musictimer.pending());
 }
 
 TEST(TitleMusic, LeavingForAPuzzleFadesTheMusicOutAndDisposesTheButtonSound) {
@@ -92,7 +92,7 @@ TEST(TitleMusic, LeavingBefore100MsCancelsTheMusicStart) {
     // parents' gate, so the pending start is cancelled by hand-made leaving.
     TitleGame g(millisecondframes(true));
     g.advanceto(50);
-    g.scene().leave("puzzle1", 0);
+    g.state().leave("puzzle1", 0);
     g.advanceto(300);
     EXPECT_TRUE(g.calls("play").empty());
     EXPECT_EQ(g.box().getBool("started"), true) << "the next title still starts the music";

@@ -41,7 +41,7 @@ TEST(SettingsPanel, OpensWithTheStoredChoicesInPlaceOfTheStrip) {
         TitleGame g(TitleSetup(stored(16, true, false)).on(scene));
         g.handlersattached();
         openpanel(g);
-        const title::TitleState& s = g.state();
+        const title::testaccess s = g.state();
         EXPECT_TRUE(s.panelopen);
         EXPECT_EQ(shownoutlines(g), std::vector<int>{16});
         EXPECT_EQ(s.countlabel->text(), "16");
@@ -75,7 +75,7 @@ TEST(SettingsPanel, ThePieceCountCyclesThroughTheFiveAndEachIsStoredAtOnce) {
         TitleGame g(TitleSetup(stored(16)).on(scene));
         g.handlersattached();
         openpanel(g);
-        const title::TitleState& s = g.state();
+        const title::testaccess s = g.state();
         for (int count : {20, 24, 9, 12, 16}) {
             SCOPED_TRACE(count);
             g.tap(kPiecesX, kPreviewY);
@@ -94,7 +94,7 @@ TEST(SettingsPanel, TogglesShowTheirStateAndAreStoredButSavedOnlyBySave) {
         TitleGame g(TitleSetup(stored(9)).on(scene));
         g.handlersattached();
         openpanel(g);
-        const title::TitleState& s = g.state();
+        const title::testaccess s = g.state();
         g.tap(kBackhelpX, kPreviewY);
         EXPECT_FLOAT_EQ(s.faintpicture->alpha, 0);
         EXPECT_EQ(s.backhelpstate->text(), tr("Off"));
@@ -150,7 +150,7 @@ TEST(SettingsPanel, ADoubleSaveDuringTheClosingFadeClosesOnceAndAllGoesOnWorking
         TitleGame g(TitleSetup(stored(9)).on(scene));
         g.handlersattached();
         openpanel(g);
-        const title::TitleState& s = g.state();
+        const title::testaccess s = g.state();
         g.tap(kSettingsX - 1, kSettingsY - 1);
         g.frames(3);
         const float arrow = s.savearrow->alpha;
@@ -214,7 +214,7 @@ TEST(SettingsPanel, TheButtonsActOnAReleaseAnywhereAndOnACancelWhilePressed) {
         SCOPED_TRACE(scene);
         TitleGame g(TitleSetup(stored(9)).on(scene));
         g.handlersattached();
-        const title::TitleState& s = g.state();
+        const title::testaccess s = g.state();
         g.began(kSettingsX, kSettingsY);
         EXPECT_FLOAT_EQ(s.settingsbutton->alpha, 0.5f);
         g.moved(300, 40);
@@ -251,7 +251,7 @@ TEST(SettingsPanel, ValuesThePanelDoesNotKnowAreShownAsSuchAndLeftUnchanged) {
         TitleGame g(TitleSetup(setup).on(scene));
         g.handlersattached();
         openpanel(g);
-        const title::TitleState& s = g.state();
+        const title::testaccess s = g.state();
         EXPECT_TRUE(shownoutlines(g).empty());
         EXPECT_EQ(s.countlabel->text(), "10");
         EXPECT_EQ(s.backhelpstate->text(), tr("Off"));

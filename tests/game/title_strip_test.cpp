@@ -136,7 +136,7 @@ TEST_P(StripTaps, AReleaseLessThan10UnitsLeftOrRightOfTheTouchDownIsATap) {
         SCOPED_TRACE(scene);
         TitleGame g(TitleSetup().on(scene));
         g.handlersattached();
-        const title::TitleState& s = g.state();
+        const title::testaccess s = g.state();
         const float x0 = 100, y0 = 161;
         g.began(x0, y0);
         std::pair<float, float> at{0, 0};
@@ -229,7 +229,7 @@ TEST(StripLeaving, TheExactPositionIsStoredAndTheNextVisitComesBackThere) {
         g.began(100, 161);
         g.moved(92.7f, 161);
         g.moved(85.35f, 161);
-        const title::TitleState& s = g.state();
+        const title::testaccess s = g.state();
         g.ended(95.1f, 161);  // within 10 of the touch-down: a tap
         ASSERT_TRUE(s.left);
         const float left = 100 + (92.7f - 100) + (85.35f - 92.7f);
@@ -250,7 +250,7 @@ TEST(StripLeaving, TheTeardownRemovesEveryHandlerAndListenerAndRunsOnce) {
         g.handlersattached();
         title::TitleScene& title = g.scene();
         g.tap(100, 161);
-        title::TitleState& s = title.state();
+        title::testaccess s(title);
         for (const scenes::touchslot* h : {&s.backgroundtouched, &s.adtouched, &s.removetouched, &s.parentstouched,
                                           &s.settingstouched, &s.savetouched, &s.piecestouched, &s.backhelptouched,
                                           &s.outlinetouched})
@@ -260,7 +260,7 @@ TEST(StripLeaving, TheTeardownRemovesEveryHandlerAndListenerAndRunsOnce) {
         EXPECT_FALSE(s.moveeverything.added());
         // A second way out does nothing: no sound is disposed twice, no scene asked twice.
         eng::testaudio::clear(g.audio());
-        title.leave("credits2", 0);
+        s.leave("credits2", 0);
         EXPECT_TRUE(eng::testaudio::calls(g.audio()).empty());
         g.advance(1100);
         EXPECT_EQ(g.built, std::vector<std::string>{"puzzle1"});

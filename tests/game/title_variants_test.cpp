@@ -52,7 +52,7 @@ class VersionArt : public ::testing::TestWithParam<ArtCase> {};
 TEST_P(VersionArt, BannerArtWavesAndBackgroundByVersionAndLaunch) {
     const ArtCase& c = GetParam();
     TitleGame g(version(c.scene, [&c](eng::Box& b) { b.set("pickedad", c.pickedad); }));
-    const title::TitleState& s = g.state();
+    const title::testaccess s = g.state();
     EXPECT_EQ(artof(s.bannerpicture), c.picture);
     EXPECT_EQ(artof(s.bannertext), c.text);
     EXPECT_FLOAT_EQ(s.bannerpicture->contentWidth(), 170);
@@ -141,7 +141,7 @@ TEST_P(VersionLeaving, TheSoundsOnTheWayOutByVersion) {
     TitleGame g(version(c.scene));
     g.handlersattached();
     ASSERT_TRUE(g.audio().isPlaying(kMusic));
-    const title::TitleState& s = g.state();
+    const title::testaccess s = g.state();
     eng::testaudio::clear(g.audio());
     if (c.toparents) g.hold(407, 278, 101);
     else g.tap(100, 161);
