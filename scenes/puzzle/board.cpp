@@ -73,7 +73,8 @@ void board::attachpieces(eng::Group* group, events on) {
     group_ = group;
     on_ = std::move(on);
     auto attach = [this](int k) {
-        piecehandler_[k] = pieces_[k]->addTouch([this, k](eng::TouchEvent& e) { return dragpiece(k, e); });
+        piecetouched_[k].set(hooks_, pieces_[k], [this, k](eng::TouchEvent& e) { return dragpiece(k, e); });
+        piecetouched_[k].attach();
     };
     for (int k : {4, 3, 2, 1}) attach(k);
     for (int k = 5; k <= n_; ++k) attach(k);
@@ -119,8 +120,7 @@ void board::snappiece(int k) {
     eng::Node* piece = pieces_[k];
     piece->x = targetx_[k];
     piece->y = targety_[k];
-    piece->removeTouch(piecehandler_[k]);
-    piecehandler_[k] = 0;
+    piecetouched_[k].detach();
     pieceplaced_[k] = true;
     ++placedcount_;
     if (on_.snapped) on_.snapped(k);
@@ -141,14 +141,6 @@ bool board::allplaced() const {
 void board::hidepieces() {
     for (int k = 1; k <= n_; ++k)
         if (pieces_[k]) pieces_[k]->isVisible = false;
-}
-
-void board::detachpieces() {
-    for (int k = kMaxPieces; k >= 1; --k)
-        if (k <= n_ && !pieceplaced_[k] && pieces_[k]) {
-            pieces_[k]->removeTouch(piecehandler_[k]);
-            piecehandler_[k] = 0;
-        }
 }
 
 void board::placeall() {

@@ -5,6 +5,7 @@
 // It owns its pieces' state; the scene hears of a snap through `onsnap`.
 #include "scenes/puzzle/pieces.hpp"
 #include "scenes/puzzle/tray.hpp"
+#include "scenes/shared/slots.hpp"
 
 #include <eng/display.hpp>
 #include <eng/engine.hpp>
@@ -36,7 +37,9 @@ public:
         std::function<void(int k)> snapped;
     };
 
-    board(eng::Engine& engine, int piececount, float margin) : engine_(engine), n_(piececount), margin_(margin) {}
+    // The drag handlers join `hooks`, which the scene releases at its teardown.
+    board(eng::Engine& engine, scenes::hookset& hooks, int piececount, float margin)
+        : engine_(engine), hooks_(hooks), n_(piececount), margin_(margin) {}
     board(const board&) = delete;
     board& operator=(const board&) = delete;
 
@@ -56,8 +59,6 @@ public:
     // One frame of settling of every unplaced piece, from the highest number down.
     void settleframe(const Tray& tray);
     void hidepieces();
-    // Takes the drag handlers off the unplaced pieces (24 down to 1).
-    void detachpieces();
     // Marks every piece placed (the developer switch that skips the puzzle).
     void placeall();
 
@@ -85,6 +86,7 @@ private:
     };
 
     eng::Engine& engine_;
+    scenes::hookset& hooks_;
     eng::Group* group_ = nullptr;
     const int n_;
     const float margin_;
@@ -106,7 +108,7 @@ private:
 
     // The pieces, entries 1..n; null above n.
     PieceList pieces_{};
-    PerPiece<eng::HandlerId> piecehandler_{};
+    PerPiece<scenes::touchslot> piecetouched_;
     PerPiece<draghold> drag_{};
     PerPiece<bool> pieceheld_{};  // 1..24 whatever the count
     PieceFlags pieceplaced_{};    // 1..n

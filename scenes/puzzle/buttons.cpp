@@ -26,12 +26,12 @@ void buttonbar::startphrases(int phraseindex) {
 void buttonbar::attachphraseandback(actions act, Draw draw) {
     act_ = std::move(act);
     draw_ = std::move(draw);
-    skerrowhandler_ = skerrowbutton_->addTouch([this](eng::TouchEvent& e) { return skerrowtouched(e); });
-    backhandler_ = backbutton_->addTouch([this](eng::TouchEvent& e) { return backtouched(e); });
+    hooks_.ontouch(skerrowbutton_, [this](eng::TouchEvent& e) { return skerrowtouched(e); });
+    hooks_.ontouch(backbutton_, [this](eng::TouchEvent& e) { return backtouched(e); });
 }
 
 void buttonbar::attachrandomize() {
-    randomizehandler_ = randomizebutton_->addTouch([this](eng::TouchEvent& e) { return randomizetouched(e); });
+    hooks_.ontouch(randomizebutton_, [this](eng::TouchEvent& e) { return randomizetouched(e); });
 }
 
 void buttonbar::faderandomize() {
@@ -97,16 +97,6 @@ bool buttonbar::backtouched(eng::TouchEvent& event) {
                         .released = [this] {
                             if (act_.back) act_.back();
                         }});
-}
-
-void buttonbar::detach() {
-    auto removehandler = [](eng::Node* button, eng::HandlerId& id) {
-        if (button && id) button->removeTouch(id);
-        id = 0;
-    };
-    removehandler(randomizebutton_, randomizehandler_);
-    removehandler(backbutton_, backhandler_);
-    removehandler(skerrowbutton_, skerrowhandler_);
 }
 
 }  // namespace puzzle

@@ -4,6 +4,7 @@
 // back button (leaves the scene) and the phrase button (one of four phrases,
 // never two at once).
 #include "scenes/puzzle/tray.hpp"
+#include "scenes/shared/slots.hpp"
 
 #include <eng/audio.hpp>
 #include <eng/display.hpp>
@@ -26,7 +27,8 @@ public:
         std::function<void()> back;       // a release inside the back button
     };
 
-    explicit buttonbar(eng::Engine& engine) : engine_(engine) {}
+    // The buttons' handlers join `hooks`, which the scene releases at its teardown.
+    buttonbar(eng::Engine& engine, scenes::hookset& hooks) : engine_(engine), hooks_(hooks) {}
     buttonbar(const buttonbar&) = delete;
     buttonbar& operator=(const buttonbar&) = delete;
 
@@ -46,7 +48,6 @@ public:
     bool randomizefaded() const { return randomizefaded_; }
     // The phrase button: faded in at completion.
     void showphrasebutton(eng::Group* group);
-    void detach();
 
     eng::Node* randomizebutton() const { return randomizebutton_; }
     eng::Node* backbutton() const { return backbutton_; }
@@ -60,6 +61,7 @@ private:
     void phrasedone();
 
     eng::Engine& engine_;
+    scenes::hookset& hooks_;
     actions act_;
     Draw draw_;
     const eng::SoundRef* buttonsound_ = nullptr;
@@ -68,7 +70,6 @@ private:
     eng::Node* randomizebutton_ = nullptr;
     eng::Node* backbutton_ = nullptr;
     eng::Node* skerrowbutton_ = nullptr;
-    eng::HandlerId randomizehandler_ = 0, backhandler_ = 0, skerrowhandler_ = 0;
     bool randomizeactive_ = false, backactive_ = false, skerrowactive_ = false;
     bool randomizefaded_ = false;
 

@@ -44,7 +44,7 @@ void celebration::spawnstar(eng::Group* group, const Draw& draw, std::mt19937& r
     star->name = "star" + std::to_string(nextstar_);
     star->x = static_cast<float>(draw(103, 400));
     star->y = -20;
-    star->addTouch([this, star, &random](eng::TouchEvent& e) { return popstar(*star, e, random); });
+    hooks_.ontouch(star, [this, star, &random](eng::TouchEvent& e) { return popstar(*star, e, random); });
     const float speed = static_cast<float>(draw(5, 10)) * 0.1f;
     const float spin = draw(1, 2) == 2 ? 1.f : -1.f;
     eng::Tween turn;
@@ -70,10 +70,6 @@ void celebration::starframe(eng::Group* group, const Draw& draw, std::mt19937& r
     spawnstar(group, draw, random);
     for (size_t i = 0; i < stars_.size(); ++i) stars_[i]->y += starspeed_[i];
     for (eng::Node* star : stars_) group->insert(star);
-}
-
-void celebration::detachstars() {
-    for (eng::Node* star : stars_) star->removeAllTouch();
 }
 
 void celebration::releasesound() {

@@ -3,6 +3,7 @@
 // emitters, whether the puzzle is done and the scene celebrates, and the stars
 // that fall and pop.
 #include "scenes/puzzle/tray.hpp"
+#include "scenes/shared/slots.hpp"
 
 #include <eng/audio.hpp>
 #include <eng/display.hpp>
@@ -22,7 +23,8 @@ struct testaccess;
 
 class celebration {
 public:
-    explicit celebration(eng::Engine& engine) : engine_(engine) {}
+    // The stars' handlers join `hooks`, which the scene releases at its teardown.
+    celebration(eng::Engine& engine, scenes::hookset& hooks) : engine_(engine), hooks_(hooks) {}
     celebration(const celebration&) = delete;
     celebration& operator=(const celebration&) = delete;
 
@@ -40,8 +42,6 @@ public:
     // One frame of the stars: maybe a new one, every star a step down, every
     // star raised in the order they were made. `random` pops a star's confetti.
     void starframe(eng::Group* group, const Draw& draw, std::mt19937& random);
-    // Takes the touch handlers off every star.
-    void detachstars();
     // Lets the pop sound go (after the particle effects are cleaned up).
     void releasesound();
 
@@ -51,6 +51,7 @@ private:
     bool popstar(eng::Node& star, eng::TouchEvent& event, std::mt19937& random);
 
     eng::Engine& engine_;
+    scenes::hookset& hooks_;
     eng::SoundRef popsound_;
     bool puzzledone_ = false;
     bool celebrating_ = false;

@@ -13,7 +13,8 @@
 namespace puzzle {
 
 PuzzleScene::PuzzleScene(app::AppContext& app, const scenedefinition& definition, const cast::catalogue& rigs)
-    : app_(app), engine_(app.engine), def_(definition), decor_(rigs), celebration_(app.engine), buttons_(app.engine) {}
+    : app_(app), engine_(app.engine), hooks_(app.engine), def_(definition), decor_(rigs),
+      celebration_(app.engine, hooks_), buttons_(app.engine, hooks_) {}
 
 PuzzleScene::~PuzzleScene() = default;
 
@@ -28,7 +29,7 @@ eng::Group* PuzzleScene::create() {
     loadsounds();
     settings_ = readsettings(app_.settings());
     const int n = settings_.numberofpieces;
-    board_ = std::make_unique<board>(engine_, n, settings_.margin);
+    board_ = std::make_unique<board>(engine_, hooks_, n, settings_.margin);
     decor_.build(engine_, scenegroup_, def_);
     board_->chooseartwork(engine_.contentScale(), def_.picture);
     tray_ = Tray(n);
@@ -102,7 +103,7 @@ void PuzzleScene::firstlayering() {
 }
 
 void PuzzleScene::registerlisteners() {
-    listenforbackid_ = engine_.addFrameListener([this] { listenforback(); });
+    listenforback_.add(hooks_, [this] { listenforback(); });
     buttons_.attachphraseandback({.randomize = [this] { tray_.randomizetray(draws(), board_->pieces(), board_->placedflags()); },
                                   .back = [this] { leave(); }},
                                  draws());
@@ -110,7 +111,7 @@ void PuzzleScene::registerlisteners() {
                                        .returned = [this] { engine_.audio().play(sounds_.ret); },
                                        .snapped = [this](int k) { snapped(k); }});
     buttons_.attachrandomize();
-    puzzleloopid_ = engine_.addFrameListener([this] { puzzleloop(); });
+    puzzleloop_.add(hooks_, [this] { puzzleloop(); });
 }
 
 // ---- the frame ----
@@ -206,17 +207,11 @@ void PuzzleScene::cleanupthesounds() {
 }
 
 void PuzzleScene::removeallthelisteners() {
-    // Frame listeners, timers and animations also go with the scene's scope
-    // when the crossfade ends; these go now, the way the teardown needs them
-    // gone: touches, the frame, the bob (only once it runs), the back key.
-    board_->detachpieces();
-    celebration_.detachstars();
-    buttons_.detach();
-    engine_.removeFrameListener(puzzleloopid_);
-    puzzleloopid_ = 0;
+    // Timers and animations go with the scene's scope when the crossfade ends;
+    // the touch handlers and the two frame listeners go now, and the running
+    // animations too once the scene celebrates (the bob pair).
+    hooks_.release();
     if (celebration_.celebrating()) engine_.cancelAllAnimations();
-    engine_.removeFrameListener(listenforbackid_);
-    listenforbackid_ = 0;
     // A touch still held on one of the scene's objects (a carried piece, a
     // pressed button) lets go, so its later events reach nothing of the scene.
     scenes::releasefocusin(engine_, scenegroup_);

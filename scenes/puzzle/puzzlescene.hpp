@@ -19,6 +19,7 @@
 #include "scenes/puzzle/celebration.hpp"
 #include "scenes/puzzle/definition.hpp"
 #include "scenes/puzzle/tray.hpp"
+#include "scenes/shared/slots.hpp"
 
 #include <eng/audio.hpp>
 #include <eng/display.hpp>
@@ -99,6 +100,9 @@ private:
 
     app::AppContext& app_;
     eng::Engine& engine_;
+    // What must stop at the teardown: the touch handlers of the pieces, the
+    // stars and the buttons, and the two frame listeners.
+    scenes::hookset hooks_;
     scenedefinition def_;
     eng::Group* scenegroup_ = nullptr;
     settingsread settings_;
@@ -111,7 +115,7 @@ private:
     eng::Node* livebackdrop_ = nullptr;
     float driftstep_ = 0.1f;
     bool left_ = false;
-    eng::ListenerId listenforbackid_ = 0, puzzleloopid_ = 0;
+    scenes::frameslot listenforback_, puzzleloop_;
 };
 
 }  // namespace puzzle

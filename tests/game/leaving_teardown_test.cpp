@@ -87,8 +87,8 @@ TEST_P(LeavingTeardown, RunsTheTeardownOnceAndAsksForTheTitleAfter100ms) {
     for (int k = 1; k <= g.n(); ++k) EXPECT_FALSE(g.piece(k)->hasTouch()) << "piece " << k;
     for (eng::Node* star : s.stars) EXPECT_FALSE(star->hasTouch());
     for (eng::Node* button : {s.randomizebutton, s.backbutton, s.skerrowbutton}) EXPECT_FALSE(button->hasTouch());
-    EXPECT_EQ(s.puzzleloopid, 0u);
-    EXPECT_EQ(s.listenforbackid, 0u);
+    EXPECT_FALSE(s.puzzleloop.added());
+    EXPECT_FALSE(s.listenforback.added());
     EXPECT_EQ(g.engine().focus(), nullptr);
     if (celebrating) {
         eng::Node* wave = scene.decor().find(cast::kinds::waves)->parts.front().object;

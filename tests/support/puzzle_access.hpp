@@ -48,8 +48,8 @@ struct testaccess {
           phrasechannel(s.buttons_.phrasechannel_),
           phraseindex(s.buttons_.phraseindex_),
           livebackdrop(s.livebackdrop_),
-          listenforbackid(s.listenforbackid_),
-          puzzleloopid(s.puzzleloopid_) {}
+          listenforback(s.listenforback_),
+          puzzleloop(s.puzzleloop_) {}
 
     eng::Group*& scenegroup;
     // The settings as read when the scene was built.
@@ -87,8 +87,8 @@ struct testaccess {
     int& phraseindex;
     // The scene.
     eng::Node*& livebackdrop;
-    eng::ListenerId& listenforbackid;
-    eng::ListenerId& puzzleloopid;
+    scenes::frameslot& listenforback;
+    scenes::frameslot& puzzleloop;
 };
 
 }  // namespace puzzle
