@@ -20,6 +20,7 @@ struct testaccess {
           scenegroup(s.scenegroup_),
           left(s.left_),
           started(s.started_),
+          pickedad(s.pickedad_),
           keepmusic(s.keepmusic_),
           musictimer(s.musictimer_),
           titlemusic(s.titlemusic_),
@@ -81,6 +82,7 @@ struct testaccess {
     eng::Group*& scenegroup;
     bool& left;
     bool& started;
+    int& pickedad;
     bool& keepmusic;
     scenes::timerslot& musictimer;
     eng::SoundRef& titlemusic;
