@@ -1,12 +1,16 @@
 #include "scenes/puzzles/definitions.hpp"
 
 #include "scenes/puzzles/puzzle1.hpp"
+#include "scenes/puzzles/puzzle2.hpp"
+#include "scenes/puzzles/puzzle3.hpp"
 
 namespace puzzles {
 
 const std::vector<std::pair<std::string, const puzzle::scenedefinition*>>& alldefinitions() {
     static const std::vector<std::pair<std::string, const puzzle::scenedefinition*>> all = {
         {"puzzle1", &puzzle1()},
+        {"puzzle2", &puzzle2()},
+        {"puzzle3", &puzzle3()},
     };
     return all;
 }

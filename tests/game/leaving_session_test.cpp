@@ -1,30 +1,16 @@
 // A whole visit of scene 1 in the headless game: from the title's tap to the first
 // piece, the last snap and the live celebration, and back to the title, with
 // screenshots along the way (written to $SKALLOWIN_SHOTS, or the temporary folder).
-#include "scenes/puzzle/pieces.hpp"
-#include "support/game_fixture.hpp"
+#include "session_support.hpp"
 
 #include <eng/audio.hpp>
 #include <eng/engine.hpp>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 namespace {
 
-std::filesystem::path shots() {
-    const char* dir = std::getenv("SKALLOWIN_SHOTS");
-    std::filesystem::path p = dir ? dir : std::filesystem::temp_directory_path() / "skallowin-shots";
-    std::filesystem::create_directories(p);
-    return p;
-}
-
-void shoot(eng::Engine& engine, const std::string& name) {
-    engine.render();
-    EXPECT_TRUE(engine.screenshot((shots() / ("puzzle1-" + name + ".png")).string())) << name;
-}
+void shoot(eng::Engine& engine, const std::string& name) { sessiontest::shoot(engine, "puzzle1-" + name + ".png"); }
 
 TEST(LeavingSession, Scene1FromTheTitleToTheCelebrationAndBack) {
     testsupport::TestGame game;
@@ -44,22 +30,11 @@ TEST(LeavingSession, Scene1FromTheTitleToTheCelebrationAndBack) {
     ASSERT_EQ(engine.scenes().currentName(), "puzzle1");
     shoot(engine, "1-dealt");
 
-    const auto table = puzzle::piecetable(9);
     int placed = 0;
     for (int k = 1; k <= 9; ++k) {
-        eng::Node* piece = game.find("piece" + std::to_string(k));
-        ASSERT_NE(piece, nullptr) << k;
-        const float tx = table[static_cast<size_t>(k - 1)].targetx, ty = table[static_cast<size_t>(k - 1)].targety;
-        engine.touch(eng::TouchPhase::Began, piece->x, piece->y);
-        game.advance(100);
-        engine.touch(eng::TouchPhase::Moved, (piece->x + tx) / 2, (piece->y + ty) / 2);
-        game.advance(100);
-        engine.touch(eng::TouchPhase::Moved, tx, ty);
-        game.advance(100);
-        if (k == 5) shoot(engine, "2-carrying");
-        engine.touch(eng::TouchPhase::Ended, tx, ty);
-        game.advance(100);
-        placed += piece->x == tx && piece->y == ty;
+        placed += sessiontest::carry(game, k, [&] {
+            if (k == 5) shoot(engine, "2-carrying");
+        });
         if (k == 8) shoot(engine, "3-one-left");
     }
     EXPECT_EQ(placed, 9);

@@ -393,59 +393,76 @@ void drawPalmTree(cairo_t* cr) {
     }
 }
 
+// The dock: a wide pier in the foreground, its deck reaching from the left
+// edge to a slanted end, its front edge low in the picture so that animals
+// placed at the bottom of the live scene sit on it, and one tall mooring pile
+// rising behind the deck whose cap a small bird can perch on.
 void drawDock(cairo_t* cr) {
     const std::uint32_t wood = 0xb07a45;
-    // Posts in the water.
-    for (double x : {18.0, 88.0, 158.0, 226.0}) {
-        roundRect(cr, x, 96, 14, 72, 3);
-        paintShape(cr, darker(wood, 0.2), 2.4);
+    // Piles under the front beam, where they meet the water.
+    for (double x : {14.0, 84.0, 154.0, 224.0}) {
+        roundRect(cr, x, 150, 16, 20, 3);
+        paintShape(cr, darker(wood, 0.25), 2.4);
     }
-    // Deck top and front face.
-    poly(cr, {{-4, 60}, {246, 60}, {262, 88}, {-4, 88}});
+    // The tall mooring pile behind the deck, with two rope bands and a cap.
+    roundRect(cr, 106, 16, 22, 100, 5);
+    paintShape(cr, wood, 2.6);
+    for (double y : {40.0, 50.0}) {
+        roundRect(cr, 104, y, 26, 6, 3);
+        paintFlat(cr, 0xe9d08a, 1.4);
+    }
+    ellipse(cr, 117, 15, 15, 5);
+    paintShape(cr, lighter(wood, 0.25), 2.4, 0.1);
+    // The deck in perspective: the back edge higher and shorter than the front.
+    const std::vector<P> deck = {{-4, 104}, {226, 104}, {262, 150}, {-4, 150}};
+    poly(cr, deck);
     paintShape(cr, wood, 2.6, 0.12);
     cairo_save(cr);
-    poly(cr, {{-4, 60}, {246, 60}, {262, 88}, {-4, 88}});
+    poly(cr, deck);
     cairo_clip(cr);
-    for (double x = 10; x < 262; x += 16) {
-        cairo_move_to(cr, x, 60);
-        cairo_line_to(cr, x + 6, 88);
+    for (double y : {115.0, 127.0, 139.0}) {
+        cairo_move_to(cr, -4, y);
+        cairo_line_to(cr, 262, y);
     }
-    rgb(cr, darker(wood, 0.35), 0.6);
+    rgb(cr, darker(wood, 0.35), 0.55);
     cairo_set_line_width(cr, 1.4);
     cairo_stroke(cr);
+    for (double x = 8; x < 250; x += 34) {
+        cairo_move_to(cr, x, 104);
+        cairo_line_to(cr, x + 4, 115);
+        cairo_move_to(cr, x + 17, 127);
+        cairo_line_to(cr, x + 21, 139);
+    }
+    rgb(cr, darker(wood, 0.35), 0.45);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    gloss(cr, 90, 112, 70, 4, 0.25);
     cairo_restore(cr);
-    poly(cr, {{-4, 88}, {262, 88}, {262, 104}, {-4, 104}});
+    // The front beam.
+    poly(cr, {{-4, 150}, {262, 150}, {262, 160}, {-4, 160}});
     paintShape(cr, darker(wood, 0.15), 2.6);
-    // Mooring posts with rope.
-    for (double x : {40.0, 236.0}) {
-        roundRect(cr, x - 8, 24, 16, 74, 6);
-        paintShape(cr, wood, 2.6);
-        ellipse(cr, x, 26, 8, 3.5);
-        paintFlat(cr, lighter(wood, 0.3), 2);
-        for (double y : {44.0, 52.0}) {
-            roundRect(cr, x - 9, y, 18, 5, 2.5);
-            paintFlat(cr, 0xe9d08a, 1.4);
-        }
+    // Short bollards on the front edge.
+    for (double x : {24.0, 246.0}) {
+        roundRect(cr, x - 7, 128, 14, 24, 5);
+        paintShape(cr, darker(wood, 0.1), 2.4);
+        ellipse(cr, x, 129, 7, 2.5);
+        paintFlat(cr, lighter(wood, 0.3), 1.6);
     }
     // A barrel and a crate on the planks.
-    roundRect(cr, 92, 26, 34, 42, 10);
+    roundRect(cr, 44, 80, 30, 36, 9);
     paintShape(cr, 0xc17e3b, 2.4);
-    for (double y : {36.0, 56.0}) {
-        cairo_rectangle(cr, 92, y, 34, 4);
+    for (double y : {88.0, 105.0}) {
+        cairo_rectangle(cr, 44, y, 30, 3.5);
         rgb(cr, 0x6d6d78);
         cairo_fill(cr);
     }
-    roundRect(cr, 150, 34, 40, 34, 3);
+    roundRect(cr, 160, 82, 36, 32, 3);
     paintShape(cr, 0xd9a25e, 2.4);
-    cairo_move_to(cr, 150, 34);
-    cairo_line_to(cr, 190, 68);
-    cairo_move_to(cr, 190, 34);
-    cairo_line_to(cr, 150, 68);
+    cairo_move_to(cr, 160, 82);
+    cairo_line_to(cr, 196, 114);
+    cairo_move_to(cr, 196, 82);
+    cairo_line_to(cr, 160, 114);
     strokeInk(cr, 2);
-    // A lantern on the far post.
-    roundRect(cr, 229, 8, 14, 16, 3);
-    paintFlat(cr, 0xffe27a, 2);
-    gloss(cr, 236, 16, 14, 14, 0.45);
 }
 
 void coin(cairo_t* cr, double x, double y, double r) {
