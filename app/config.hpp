@@ -49,6 +49,8 @@ inline constexpr std::string_view amazonAppsNode = "2350149011";
 // Apple builds: short links to the game's page and to the maker's listing.
 inline constexpr std::string_view appleRateShortLink = "http://bit.ly/skallowin-app";
 inline constexpr std::string_view appleMoreAppsShortLink = "http://bit.ly/tamselbrevick-apps";
+// The earlier parents' section's own short link to the game's page (Apple builds).
+inline constexpr std::string_view appleEarlierRateShortLink = "http://bit.ly/skallowin-rate";
 // The publisher's name as the stores list it, and its Samsung seller identifier.
 inline constexpr std::string_view publisherName = "Tamsel Brevick";
 inline constexpr std::string_view samsungSellerIdentifier = "tamselbrevick00";

@@ -109,11 +109,11 @@ std::vector<Asset> build() {
     // Sounds and music.
     b.single("splashblink.wav", AssetKind::Sound, {"start"});
     b.single("button.wav", AssetKind::Sound, {"title", "credits2", "puzzle"});
-    b.single("chime.wav", AssetKind::Sound, {"credits2", "puzzle"});
+    b.single("chime.wav", AssetKind::Sound, {"puzzle"});
     for (const char* s : {"applause.wav", "boing2.wav", "return1.wav", "pop.wav", "arr.wav", "ayematie.wav",
                           "allhands.wav", "thereshe.wav"})
         b.single(s, AssetKind::Sound, puzzle);
-    b.single("ocean.mp3", AssetKind::Music, {"start", "title", "puzzle", "title-earlier"});
+    b.single("ocean.mp3", AssetKind::Music, {"start", "title", "puzzle", "title-earlier", "credits2"});
 
     // Fonts: the two families the game names, the fallbacks and their licences.
     for (const char* f : {"fonts/fonts.txt"}) b.single(f, AssetKind::Data, {"start"});

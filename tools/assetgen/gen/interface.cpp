@@ -476,13 +476,21 @@ void appIcon(cairo_t* cr, int which) {
 }
 
 void drawMoreBanners(cairo_t* cr) {
-    // A ribbon plate behind the parents' section's links.
-    poly(cr, {{2, 18}, {40, 18}, {40, 70}, {2, 70}, {16, 44}});
-    paintShape(cr, 0xb8322a, 2.4);
-    poly(cr, {{343, 18}, {305, 18}, {305, 70}, {343, 70}, {329, 44}});
-    paintShape(cr, 0xb8322a, 2.4);
-    roundRect(cr, 24, 6, 297, 64, 12);
-    paintShape(cr, 0xfff6e0, 2.8, 0.1);
+    // The plate behind the parents' section's two links: a cream scroll for the
+    // rust text of the maker's other apps (centre y 19.5), and under it a red
+    // ribbon for the cream text of the illustrator's page (centre y 58.5).
+    const std::uint32_t red = 0xc0392b;
+    for (double side : {0.0, 1.0}) {
+        auto x = [side](double v) { return side ? 345 - v : v; };
+        poly(cr, {{x(1), 47}, {x(34), 47}, {x(34), 79}, {x(1), 79}, {x(11), 63}});
+        paintShape(cr, darker(red, 0.25), 2.4);
+    }
+    roundRect(cr, 18, 41, 309, 35, 5);
+    paintShape(cr, red, 2.6, 0.2);
+    gloss(cr, 172, 47, 120, 3, 0.3);
+    roundRect(cr, 5, 3, 335, 33, 15);
+    paintShape(cr, 0xfff6e0, 2.6, 0.1);
+    gloss(cr, 120, 10, 80, 4, 0.5);
 }
 
 void drawRateButton(cairo_t* cr) {

@@ -550,10 +550,13 @@ void addSceneryArt(std::vector<ImageArt>& images) {
                       [](cairo_t* cr) { drawWave(cr, 385, 56, {0x55c9f3, 0x279fdc, 4, 104, 0.6, 11}); }});
     images.push_back({"skerrowsprites/wave1.png", 385, 93,
                       [](cairo_t* cr) { drawWave(cr, 385, 93, {0x2fb0ea, 0x1170bd, 5, 120, 2.2, 14}); }});
+    // The two waves of the title and the parents' section lie low and calm, so
+    // their foam passes between the section's text lines (y 231 to 247 and
+    // below 293 on the stage) at either end of the bob.
     images.push_back({"skerrowsprites/wave3.png", 600, 140,
-                      [](cairo_t* cr) { drawWave(cr, 600, 140, {0x4cc4f2, 0x1a86cc, 6, 140, 1.2, 18}); }});
+                      [](cairo_t* cr) { drawWave(cr, 600, 140, {0x4cc4f2, 0x1a86cc, 2.5, 140, 1.2, 39}); }});
     images.push_back({"skerrowsprites/wave3b.png", 600, 90,
-                      [](cairo_t* cr) { drawWave(cr, 600, 90, {0x2aa8e6, 0x0f64ad, 5, 120, 0.4, 14}); }});
+                      [](cairo_t* cr) { drawWave(cr, 600, 90, {0x2aa8e6, 0x0f64ad, 3, 120, 0.4, 47}); }});
     images.push_back({"skerrowsprites/beach.png", 385, 125, drawBeach});
     images.push_back({"skerrowsprites/palmtree.png", 385, 320, drawPalmTree});
     images.push_back({"skerrowsprites/dock.png", 385, 164, drawDock});
