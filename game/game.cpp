@@ -3,6 +3,7 @@
 #include "app/config.hpp"
 #include "app/main.hpp"
 
+#include "scenes/credits2/register.hpp"
 #include "scenes/puzzle/register.hpp"
 #include "scenes/puzzles/definitions.hpp"
 #include "scenes/title/register.hpp"
@@ -29,6 +30,7 @@ void registerScenes(app::AppContext& ctx) {
     for (const auto& [name, definition] : puzzles::alldefinitions())
         puzzle::registerPuzzleScene(ctx, name, *definition);
     registerTitleScene(ctx);
+    registerCredits2Scene(ctx);
 }
 
 }  // namespace game

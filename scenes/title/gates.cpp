@@ -133,13 +133,6 @@ void gates::listenforparents() {
     strip_.cleardrag();
     if (!parentsdown_) return;
     if (!parentsgate_.tick()) return;
-    if (!engine_.scenes().hasScene("credits2")) {
-        // No parents' section yet: the hold only ends.
-        parentsdown_ = false;
-        parentsgate_.reset(fades_);
-        parentscircle_->alpha = parentslabel_->alpha = 1;
-        return;
-    }
     toparents_();
     parentsgate_.clearcount();
 }

@@ -129,7 +129,8 @@ namespace {
 
 // A whole game: start-up with its splash, the title with its settings panel
 // opened, scene 1 played to its celebration and left, the title again, and the
-// title's two earlier versions. Nothing it asks for is missing or unlisted.
+// parents' section and its earlier version, and the title's two earlier
+// versions. Nothing it asks for is missing or unlisted.
 TEST(GeneratedAssets, WholeGameLoadsNothingMissing) {
     const std::set<std::string> names = manifestNames();
     ASSERT_FALSE(names.empty()) << "no manifest.txt in " << TEST_ASSET_DIR;
@@ -177,7 +178,7 @@ TEST(GeneratedAssets, WholeGameLoadsNothingMissing) {
     ASSERT_TRUE(t.back());
     t.advance(2000);
     ASSERT_EQ(engine.scenes().currentName(), "title");
-    for (const char* version : {"titlesounds", "titlesounds2"}) {
+    for (const char* version : {"credits2", "credits2presound", "titlesounds", "titlesounds2"}) {
         t.advance(1500);
         ASSERT_TRUE(engine.scenes().gotoScene(version)) << version;
         t.advance(1500);
@@ -191,7 +192,8 @@ TEST(GeneratedAssets, WholeGameLoadsNothingMissing) {
         EXPECT_TRUE(names.count(plainName(load.requested))) << load.requested << " is not in the manifest";
         requested.insert(plainName(load.requested));
     }
-    for (const char* seen : {"splashscreen.jpg", "titlepage.jpg", "puz12.jpg", "puzzle1.jpg", "back.jpg"})
+    for (const char* seen : {"splashscreen.jpg", "titlepage.jpg", "puz12.jpg", "puzzle1.jpg", "back.jpg",
+                             "ratebutton.png", "morebanners.png", "ad8pic2.png"})
         EXPECT_TRUE(requested.count(seen)) << seen << " was never asked for";
     for (const eng::testaudio::Call& call : eng::testaudio::calls(engine.audio())) {
         if (call.file.empty()) continue;

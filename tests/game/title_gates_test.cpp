@@ -218,23 +218,6 @@ TEST(ParentsGate, LeavesForTheParentsSectionAfterThe101stTickWithTheStripStored)
     }
 }
 
-TEST(ParentsGate, DoesNothingUntilTheParentsSectionExists) {
-    TitleSetup setup;
-    setup.scenes = {"puzzle1"};
-    for (const std::string& scene : titletest::kTitleScenes) {
-        SCOPED_TRACE(scene);
-        TitleGame g(TitleSetup(setup).on(scene));
-        g.handlersattached();
-        g.hold(kParentsX, kParentsY, 300);
-        const title::testaccess s = g.state();
-        EXPECT_FALSE(s.left);
-        EXPECT_FLOAT_EQ(s.parentscircle->alpha, 1);
-        g.ended(kParentsX, kParentsY);
-        g.tap(100, 161);
-        EXPECT_EQ(g.built, std::vector<std::string>{"puzzle1"}) << "the title goes on working";
-    }
-}
-
 TEST(ParentsGate, TheOtherStoreBuildHasNoParentsButton) {
     TitleSetup setup;
     setup.store = "other";
