@@ -215,3 +215,24 @@ TEST(SectionLayout, TextsFitInEveryLanguage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A table that lacks a text shows the English one in its place.
+TEST(SectionLayout, AMissingTranslationShowsTheEnglishText) {
+    const text::TranslationTable partial = {
+        {"More apps from Tamsel Brevick", {{"en", "More apps from Tamsel Brevick"}, {"fr", "Plus d'apps"}}},
+    };
+    CreditsGame g(CreditsSetup{.language = "fr"});
+    g.ctx().translations = &partial;
+    g.advance(1500);
+    g.open("credits2presound");
+    auto words = [&](const char* name) { return static_cast<eng::Text&>(g.at(name)).text(); };
+    EXPECT_EQ(words("moretamsel"), "Plus d'apps");
+    EXPECT_EQ(words("textObject3"), "More art from Pelvra Quondrel");
+    EXPECT_EQ(words("ratebutton"), "Please Rate this App") << "the text, at the French size";
+    EXPECT_FLOAT_EQ(static_cast<eng::Text&>(g.at("ratebutton")).style().size, 26);
+    EXPECT_EQ(words("fullcreditsline"), text::fullCreditsKey());
+}
+
+}  // namespace
