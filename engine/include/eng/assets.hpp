@@ -13,9 +13,11 @@
 // something shows them.
 //
 // Decoding: pictures decode on worker threads, each file on its own, straight into
-// the buffer the engine keeps; texture() returns at once with the picture's size
-// and its pixels are waited for when first drawn (only that file is waited for, and
-// one no worker has started yet is decoded by the waiting thread). Masks decode
+// the buffer the engine keeps. texture() reads only the file's header and returns
+// at once with the picture's size; the first frame that shows the picture starts
+// its decode, beside those of every other picture it shows, and waits for them (a
+// picture never shown, hidden or off the screen, is never decoded). A decode no
+// worker has started yet is done by the thread that waits for it. Masks decode
 // straight to one coverage byte a pixel. prefetch() starts the decoding of files a
 // scene will need later, behind anything needed now.
 //
@@ -117,9 +119,13 @@ private:
         int index = 0;
     };
     std::string fullPath(const std::string& file) const;
-    std::shared_ptr<detail::PendingPicture> startDecode(const std::string& path, int halvings, bool mask, bool urgent,
+    // Reads the file and its header; the decode is queued now (urgent or later)
+    // or, with `deferred`, when the picture is first to be drawn.
+    enum class When { Urgent, Later, Deferred };
+    std::shared_ptr<detail::PendingPicture> startDecode(const std::string& path, int halvings, bool mask, When when,
                                                         int* width, int* height, std::string* error);
-    TextureRef loadTexture(const std::string& file, bool urgent);
+    std::shared_ptr<Texture> pendingTexture(int w, int h, const Resolved& r, std::shared_ptr<detail::PendingPicture> job);
+    TextureRef loadTexture(const std::string& file);
     void setReload(Texture& t, const Resolved& r);
     void warnSubstitute(const std::string& file, const Resolved& r);
     void readFontRegistry();
@@ -127,7 +133,7 @@ private:
 
     Engine& engine_;
     std::string dir_;
-    std::unique_ptr<detail::DecodeWorkers> workers_;
+    std::shared_ptr<detail::DecodeWorkers> workers_;
     std::map<std::string, std::weak_ptr<Texture>> textures_;        // by path and halvings
     std::map<std::string, std::weak_ptr<const MaskData>> masks_;    // by path and scale
     std::map<std::string, std::weak_ptr<detail::PendingPicture>> pendingMasks_;

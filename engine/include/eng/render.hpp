@@ -91,6 +91,12 @@ public:
     std::uint64_t serial() const { return serial_; }
     // Whether the pixels are at hand without waiting.
     bool isReady() const;
+    // A picture waiting to be decoded starts decoding on a worker (the frame about
+    // to show it calls this for all it shows, so they decode side by side).
+    void prepare();
+    void setSubmit(std::function<void(const std::shared_ptr<detail::PendingPicture>&)> submit) {
+        submit_ = std::move(submit);
+    }
     // The pixels, after the decode if one is pending; nullptr when it failed.
     const PixelBuffer* pixels();
     // The pixels halved `level` times (0: the pixels themselves, at most
@@ -105,6 +111,13 @@ public:
     void setReload(std::function<PixelBuffer()> reload) { reload_ = std::move(reload); }
     bool canRelease() const { return static_cast<bool>(reload_); }
     void releasePixels();
+    // Lets the full-size pixels go but keeps the halved copies (a picture drawn
+    // only small); the full size is made again when next asked for.
+    void releaseFullSize();
+    // A picture drawn by one object only (a masked copy): its full size can go
+    // as soon as that object's drawing takes a halved copy.
+    void setSingleUse(bool single) { singleUse_ = single; }
+    bool isSingleUse() const { return singleUse_; }
     // Bytes of pixels held in memory (the pixels and their halved copies).
     size_t heldBytes() const;
 
@@ -116,7 +129,10 @@ private:
     std::shared_ptr<detail::PendingPicture> pending_;
     std::function<void(const std::string&)> warn_;
     std::function<PixelBuffer()> reload_;
+    std::function<void(const std::shared_ptr<detail::PendingPicture>&)> submit_;
+    bool submitted_ = false;
     bool released_ = false;
+    bool singleUse_ = false;
     int width_ = 0, height_ = 0;
     std::string path_;
     bool placeholder_ = false;

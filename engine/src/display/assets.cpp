@@ -78,7 +78,7 @@ void ImagePrefetch::clear() {
 }
 
 Assets::Assets(Engine& engine, std::string assetDir)
-    : engine_(engine), dir_(std::move(assetDir)), workers_(std::make_unique<detail::DecodeWorkers>()) {
+    : engine_(engine), dir_(std::move(assetDir)), workers_(std::make_shared<detail::DecodeWorkers>()) {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     ttfInit_ = TTF_Init() == 0;
     // Large heap blocks (files read, fonts) go back to the system when freed,
@@ -156,7 +156,7 @@ void Assets::warnSubstitute(const std::string& file, const Resolved& r) {
 }
 
 std::shared_ptr<detail::PendingPicture> Assets::startDecode(const std::string& path, int halvings, bool mask,
-                                                            bool urgent, int* width, int* height, std::string* error) {
+                                                            When when, int* width, int* height, std::string* error) {
     std::string bytes;
     if (!decode::readFile(path, bytes)) {
         *error = "cannot read the file";
@@ -172,11 +172,24 @@ std::shared_ptr<detail::PendingPicture> Assets::startDecode(const std::string& p
     auto job = std::make_shared<detail::PendingPicture>(std::move(bytes),
                                                         mask ? decode::Target::Coverage : decode::Target::Colour,
                                                         halvings);
-    workers_->submit(job, urgent);
+    if (when != When::Deferred) workers_->submit(job, when == When::Urgent);
     return job;
 }
 
-TextureRef Assets::loadTexture(const std::string& file, bool urgent) {
+std::shared_ptr<Texture> Assets::pendingTexture(int w, int h, const Resolved& r,
+                                                std::shared_ptr<detail::PendingPicture> job) {
+    Engine* engine = &engine_;
+    auto t = std::make_shared<Texture>(w, h, r.path, std::move(job),
+                                       [engine](const std::string& line) { engine->warn(line); });
+    std::weak_ptr<detail::DecodeWorkers> workers = workers_;
+    t->setSubmit([workers](const std::shared_ptr<detail::PendingPicture>& pending) {
+        if (auto w = workers.lock()) w->submit(pending, true);
+    });
+    setReload(*t, r);
+    return t;
+}
+
+TextureRef Assets::loadTexture(const std::string& file) {
     const Resolved r = resolveFile(file, false);
     if (!r.path.empty()) {
         const std::string key = r.path + "#" + std::to_string(r.halvings);
@@ -189,12 +202,9 @@ TextureRef Assets::loadTexture(const std::string& file, bool urgent) {
         }
         int w = 0, h = 0;
         std::string error;
-        if (auto job = startDecode(r.path, r.halvings, false, urgent, &w, &h, &error)) {
+        if (auto job = startDecode(r.path, r.halvings, false, When::Deferred, &w, &h, &error)) {
             warnSubstitute(file, r);
-            Engine* engine = &engine_;
-            auto t = std::make_shared<Texture>(w, h, r.path, std::move(job),
-                                               [engine](const std::string& line) { engine->warn(line); });
-            setReload(*t, r);
+            auto t = pendingTexture(w, h, r, std::move(job));
             textures_[key] = t;
             engine_.noteAsset({file, r.path, w, h});
             return t;
@@ -207,11 +217,11 @@ TextureRef Assets::loadTexture(const std::string& file, bool urgent) {
     return Texture::placeholder(file);
 }
 
-TextureRef Assets::texture(const std::string& file) { return loadTexture(file, true); }
+TextureRef Assets::texture(const std::string& file) { return loadTexture(file); }
 
 void Assets::setReload(Texture& t, const Resolved& r) {
-    // A window's renderer holds the picture once uploaded; the file is its copy.
-    if (engine_.renderer().frameSurface()) return;
+    // The file is the picture's copy: decoded again if its pixels were let go
+    // (uploaded to a window's renderer, or drawn only small for a while).
     const std::string path = r.path;
     const int halvings = r.halvings;
     t.setReload([path, halvings] { return decode::decodeFile(path, decode::Target::Colour, halvings, nullptr); });
@@ -268,7 +278,7 @@ MaskRef Assets::mask(const std::string& file) {
         std::string error;
         if (!job) {
             int w = 0, h = 0;
-            job = startDecode(r.path, r.halvings, true, true, &w, &h, &error);
+            job = startDecode(r.path, r.halvings, true, When::Deferred, &w, &h, &error);
         }
         if (job) {
             job->wait();
@@ -309,12 +319,11 @@ ImagePrefetch Assets::prefetch(const std::vector<std::string>& pictures, const s
             }
         int w = 0, h = 0;
         std::string error;
-        if (auto job = startDecode(r.path, r.halvings, false, false, &w, &h, &error)) {
+        if (auto job = startDecode(r.path, r.halvings, false, When::Later, &w, &h, &error)) {
             warnSubstitute(file, r);
-            Engine* engine = &engine_;
-            auto t = std::make_shared<Texture>(w, h, r.path, std::move(job),
-                                               [engine](const std::string& line) { engine->warn(line); });
-            setReload(*t, r);
+            // Queued behind what is needed now; drawn before its turn, it is asked
+            // for again as urgent, and whichever comes first decodes it.
+            auto t = pendingTexture(w, h, r, std::move(job));
             textures_[key] = t;
             out.pictures_.push_back(std::move(t));
         }
@@ -331,7 +340,7 @@ ImagePrefetch Assets::prefetch(const std::vector<std::string>& pictures, const s
             }
         int w = 0, h = 0;
         std::string error;
-        if (auto job = startDecode(r.path, r.halvings, true, false, &w, &h, &error)) {
+        if (auto job = startDecode(r.path, r.halvings, true, When::Later, &w, &h, &error)) {
             pendingMasks_[key] = job;
             out.masks_.push_back(std::move(job));
         }

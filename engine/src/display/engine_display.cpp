@@ -5,6 +5,7 @@
 #include <eng/assets.hpp>
 #include <eng/render.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -90,7 +91,37 @@ std::string Engine::resolveAsset(const std::string& file) const { return impl_->
 
 namespace {
 
+// Starts the decodes of the pictures this frame will show, so that they run side
+// by side before the drawing waits for them. Hidden, clear and off-screen ones
+// wait until they are shown.
+void prepareShown(Node& n, float parentAlpha, const Affine& parent, float frameW, float frameH) {
+    const float a = parentAlpha * n.alpha;
+    if (!n.isVisible || a <= 0) return;
+    const Affine m = parent * n.localTransform();
+    if (n.isGroup()) {
+        auto& g = static_cast<Group&>(n);
+        for (size_t i = 0; i < g.numChildren(); ++i) prepareShown(*g.child(i), a, m, frameW, frameH);
+        return;
+    }
+    auto* image = dynamic_cast<Image*>(&n);
+    if (!image || !image->texture() || image->texture()->isReady()) return;
+    const float w = n.contentWidth(), h = n.contentHeight();
+    const Point c[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({w, h}), m.apply({0, h})};
+    float x0 = c[0].x, x1 = x0, y0 = c[0].y, y1 = y0;
+    for (const Point& p : c) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    if (x1 < 0 || y1 < 0 || x0 > frameW || y0 > frameH) return;
+    image->texture()->prepare();
+}
+
 void drawFrame(Engine& engine, Engine::Impl& impl, bool present) {
+    Renderer& r = *impl.renderer;
+    prepareShown(*engine.stage(), 1, r.stageToDevice(), static_cast<float>(r.pixelWidth()),
+                 static_cast<float>(r.pixelHeight()));
     impl.renderer->renderFrame(*engine.stage(), [&](RenderContext& rc) {
         if (impl.alerts) detail::drawAlerts(*impl.alerts, rc);
     }, present);

@@ -124,6 +124,8 @@ void SoftwareFrame::paint(SDL_Surface* target) {
             stats_.cacheRebuilt = true;
         }
     }
+    // Kept layers no longer in use give their memory back.
+    if (cacheOps_ == 0) cache_ = PixelBuffer();
     stats_.cachedOps = cacheOps_;
 
     // Paint the damaged tiles, a band of rows per item.
@@ -147,6 +149,17 @@ void SoftwareFrame::paint(SDL_Surface* target) {
         }
     });
     for (long long p : painted) stats_.paintedPixels += p;
+
+    // A picture drawn this frame only from halved copies lets its full size go (it
+    // comes back, decoded or baked again, when it is drawn large).
+    std::unordered_map<Texture*, int> smallest;
+    for (const raster::Op& op : ops_) {
+        if (!op.texture) continue;
+        auto [it, fresh] = smallest.emplace(op.texture, op.key.level);
+        if (!fresh) it->second = std::min(it->second, op.key.level);
+    }
+    for (const auto& [texture, level] : smallest)
+        if (level > 0) texture->releaseFullSize();
     full_ = false;
     lastWidth_ = width_;
     lastHeight_ = height_;

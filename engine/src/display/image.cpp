@@ -127,6 +127,57 @@ bool maskFitsImage(const MaskData& m, float width, float height) {
     return ratio >= 0.25 - 1e-9 && ratio <= 1.1 && m.width <= 1.3 * width && m.height <= 1.3 * height;
 }
 
+// The art's w x h pixels from (x0, y0) with their alpha times the mask; (ax, ay)
+// is the mask position (between pixel centres) under the first pixel's centre,
+// and a step of one art pixel moves it by (kx, ky).
+PixelBuffer bakeMask(const PixelBuffer& art, const MaskData& m, int x0, int y0, int w, int h, float ax, float ay,
+                     float kx, float ky) {
+    PixelBuffer out(w, h, 4);
+    if (!out) return out;
+
+    const bool whole = kx == 1 && ky == 1 && ax == std::floor(ax) && ay == std::floor(ay);
+    std::vector<Taps> columns;
+    if (!whole) {
+        columns.resize(static_cast<size_t>(w));
+        for (int px = 0; px < w; ++px) columns[static_cast<size_t>(px)] = tapsAt(ax + px * kx, m.width);
+    }
+    for (int py = 0; py < h; ++py) {
+        const std::uint8_t* src = art.row(y0 + py) + static_cast<size_t>(x0) * 4;
+        std::uint8_t* dst = out.row(py);
+        std::memcpy(dst, src, static_cast<size_t>(w) * 4);
+        if (whole) {
+            // One mask pixel per art pixel: the mask row scales the alpha column.
+            const long long my = static_cast<long long>(ay) + py;
+            const long long mx = static_cast<long long>(ax);
+            for (int px = 0; px < w; ++px) {
+                const long long cx = mx + px;
+                const std::uint32_t cover = my >= 0 && my < m.height && cx >= 0 && cx < m.width
+                                                ? m.coverage[static_cast<size_t>(my * m.width + cx)]
+                                                : 0;
+                const std::uint32_t a = dst[px * 4 + 3] * cover;
+                dst[px * 4 + 3] = static_cast<std::uint8_t>((a + 1 + (a >> 8)) >> 8);
+            }
+            continue;
+        }
+        const Taps row = tapsAt(ay + py * ky, m.height);
+        if (row.w0 == 0 && row.w1 == 0) {
+            for (int px = 0; px < w; ++px) dst[px * 4 + 3] = 0;
+            continue;
+        }
+        const std::uint8_t* r0 = m.coverage.data() + static_cast<size_t>(row.i0) * m.width;
+        const std::uint8_t* r1 = m.coverage.data() + static_cast<size_t>(row.i1) * m.width;
+        for (int px = 0; px < w; ++px) {
+            const Taps& c = columns[static_cast<size_t>(px)];
+            std::uint32_t top = c.w0 * r0[c.i0] + c.w1 * r0[c.i1];
+            std::uint32_t bottom = c.w0 * r1[c.i0] + c.w1 * r1[c.i1];
+            std::uint32_t cover = (row.w0 * top + row.w1 * bottom + 32768) >> 16;  // 0..255
+            std::uint32_t a = dst[px * 4 + 3] * cover;
+            dst[px * 4 + 3] = static_cast<std::uint8_t>((a + 1 + (a >> 8)) >> 8);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 void Image::maskChanged() {
@@ -193,54 +244,19 @@ const TextureRef& Image::maskedTexture() {
         maskedSrc_ = {0, 0, 0, 0};
         return masked_;
     }
-    PixelBuffer out(w, h, 4);
-    if (!out) return none;
-
     // The mask pixel under an art pixel's centre, as a position between mask
     // pixel centres: a + b * x along a row.
     const float ax = dstX_ + (x0 + 0.5f - srcX_) * kx - originX - 0.5f;
     const float ay = dstY_ + (y0 + 0.5f - srcY_) * ky - originY - 0.5f;
-    const bool whole = kx == 1 && ky == 1 && ax == std::floor(ax) && ay == std::floor(ay);
-    std::vector<Taps> columns;
-    if (!whole) {
-        columns.resize(static_cast<size_t>(w));
-        for (int px = 0; px < w; ++px) columns[static_cast<size_t>(px)] = tapsAt(ax + px * kx, m.width);
-    }
-    for (int py = 0; py < h; ++py) {
-        const std::uint8_t* src = art->row(y0 + py) + static_cast<size_t>(x0) * 4;
-        std::uint8_t* dst = out.row(py);
-        std::memcpy(dst, src, static_cast<size_t>(w) * 4);
-        if (whole) {
-            // One mask pixel per art pixel: the mask row scales the alpha column.
-            const long long my = static_cast<long long>(ay) + py;
-            const long long mx = static_cast<long long>(ax);
-            for (int px = 0; px < w; ++px) {
-                const long long cx = mx + px;
-                const std::uint32_t cover = my >= 0 && my < m.height && cx >= 0 && cx < m.width
-                                                ? m.coverage[static_cast<size_t>(my * m.width + cx)]
-                                                : 0;
-                const std::uint32_t a = dst[px * 4 + 3] * cover;
-                dst[px * 4 + 3] = static_cast<std::uint8_t>((a + 1 + (a >> 8)) >> 8);
-            }
-            continue;
-        }
-        const Taps row = tapsAt(ay + py * ky, m.height);
-        if (row.w0 == 0 && row.w1 == 0) {
-            for (int px = 0; px < w; ++px) dst[px * 4 + 3] = 0;
-            continue;
-        }
-        const std::uint8_t* r0 = m.coverage.data() + static_cast<size_t>(row.i0) * m.width;
-        const std::uint8_t* r1 = m.coverage.data() + static_cast<size_t>(row.i1) * m.width;
-        for (int px = 0; px < w; ++px) {
-            const Taps& c = columns[static_cast<size_t>(px)];
-            std::uint32_t top = c.w0 * r0[c.i0] + c.w1 * r0[c.i1];
-            std::uint32_t bottom = c.w0 * r1[c.i0] + c.w1 * r1[c.i1];
-            std::uint32_t cover = (row.w0 * top + row.w1 * bottom + 32768) >> 16;  // 0..255
-            std::uint32_t a = dst[px * 4 + 3] * cover;
-            dst[px * 4 + 3] = static_cast<std::uint8_t>((a + 1 + (a >> 8)) >> 8);
-        }
-    }
+    PixelBuffer out = bakeMask(*art, m, x0, y0, w, h, ax, ay, kx, ky);
+    if (!out) return none;
     masked_ = std::make_shared<Texture>(std::move(out), texture_->path() + " (masked)");
+    // Its full-size pixels can go while it is drawn only small: baked again if needed.
+    masked_->setSingleUse(true);
+    masked_->setReload([art = texture_, mask = mask_, x0, y0, w, h, ax, ay, kx, ky] {
+        const PixelBuffer* source = art->pixels();
+        return source ? bakeMask(*source, *mask, x0, y0, w, h, ax, ay, kx, ky) : PixelBuffer();
+    });
     // What of the shown box the masked copy covers, in local units.
     maskedSrc_ = {dstX_ + (x0 - srcX_) * kx, dstY_ + (y0 - srcY_) * ky, w * kx, h * ky};
     return masked_;

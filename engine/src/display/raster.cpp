@@ -292,6 +292,8 @@ bool textureOp(Op& op, Texture& texture, float sx, float sy, float sw, float sh,
         sw *= rx;
         sy *= ry;
         sh *= ry;
+        // Nothing else draws it this frame: the full size can go now.
+        if (texture.isSingleUse()) texture.releaseFullSize();
     }
     // Texture pixel space -> local -> device, and back.
     const float tx = w / sw, ty = h / sh;
@@ -311,6 +313,7 @@ bool textureOp(Op& op, Texture& texture, float sx, float sy, float sw, float sh,
     if (op.minU > op.maxU || op.minV > op.maxV) return false;
     if (!bounds(op, texToDevice, sx, sy, sx + sw, sy + sh, frameW, frameH)) return false;
     op.source = src;
+    op.texture = &texture;
     op.toSpace = deviceToTex;
     op.blend = blend;
     constexpr float kEps = 1e-4f;

@@ -36,6 +36,7 @@ struct Op {
     bool unit = false;
     int offU = 0, offV = 0;
     bool opaque = false;  // the texture has no transparent pixel
+    Texture* texture = nullptr;  // while the frame is painted only
 };
 
 // How many times to halve a picture drawn with this transform (its pixels scaled

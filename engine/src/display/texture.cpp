@@ -38,6 +38,12 @@ Texture::~Texture() = default;
 
 bool Texture::isReady() const { return !pending_ || pending_->done(); }
 
+void Texture::prepare() {
+    if (!pending_ || submitted_ || pending_->done()) return;
+    submitted_ = true;
+    if (submit_) submit_(pending_);
+}
+
 void Texture::resolve() {
     if (!pending_) return;
     std::shared_ptr<detail::PendingPicture> job = std::move(pending_);
@@ -71,6 +77,12 @@ void Texture::releasePixels() {
     released_ = true;
 }
 
+void Texture::releaseFullSize() {
+    if (!reload_ || pending_ || failed_ || !pixels_ || uploaded_.size() > 0) return;
+    pixels_ = PixelBuffer();
+    released_ = true;
+}
+
 size_t Texture::heldBytes() const {
     size_t n = pixels_.bytes();
     for (const PixelBuffer& r : reduced_) n += r.bytes();
@@ -78,13 +90,13 @@ size_t Texture::heldBytes() const {
 }
 
 const PixelBuffer* Texture::reduced(int level) {
-    const PixelBuffer* base = pixels();
-    if (level <= 0 || !base) return base;
+    if (level <= 0) return pixels();
     // All the slots at once: a frame's draw calls keep pointers to the copies.
     level = std::min(level, kMaxReduction);
     if (reduced_.empty()) reduced_.resize(kMaxReduction);
     PixelBuffer& slot = reduced_[static_cast<size_t>(level - 1)];
     if (slot) return &slot;
+    if (!pixels()) return nullptr;
     const PixelBuffer* from = reduced(level - 1);
     if (!from) return nullptr;
     if (from->width() <= 1 && from->height() <= 1) return from;
