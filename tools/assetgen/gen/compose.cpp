@@ -132,7 +132,8 @@ void writeScenePicture(const std::string& assetDir, int scene) {
             drawParts(cr, parts);
         });
         writeImage(picture, assetDir + "/" + assetgen::densityFileName(stem + ".jpg", density));
-        // Thumbnails: the picture on a white card, cropped to the card's shape.
+        // Thumbnails: the picture on a white card. A JPEG has no transparent corners,
+        // so the card is the whole rectangle and its frame runs along the edge.
         auto thumbnail = [&](const std::string& file, int w, int h, double border) {
             Surface thumb = render(w, h, density, [&](cairo_t* cr) {
                 rgb(cr, 0xffffff);
@@ -149,7 +150,7 @@ void writeScenePicture(const std::string& assetDir, int scene) {
                 cairo_paint(cr);
                 cairo_restore(cr);
                 if (border > 0) {
-                    roundRect(cr, 1, 1, w - 2, h - 2, 8);
+                    cairo_rectangle(cr, 0.75, 0.75, w - 1.5, h - 1.5);
                     rgb(cr, 0x3b2616, 0.5);
                     cairo_set_line_width(cr, 1.5);
                     cairo_stroke(cr);

@@ -517,11 +517,13 @@ void drawBoard(cairo_t* cr) {
     cairo_fill(cr);
 }
 
+// A JPEG thumbnail: the frame runs along the picture's edge, so no square
+// corners of the card show outside it.
 void drawBlankPuzzle(cairo_t* cr) {
     roundRect(cr, 0, 0, 162, 132, 0);
     rgb(cr, 0xfdf6e3);
     cairo_fill(cr);
-    roundRect(cr, 3, 3, 156, 126, 8);
+    cairo_rectangle(cr, 2, 2, 158, 128);
     rgb(cr, 0xc8a46a);
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
