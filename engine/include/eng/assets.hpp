@@ -104,6 +104,10 @@ public:
 
     // Gives the memory freed since (a scene's art) back to the system.
     void trimMemory();
+    // Lets the pixels of pictures from files go that have not been drawn for two
+    // seconds (hidden for good at the end of a puzzle, say); they are decoded again
+    // if shown again.
+    void releaseUnused(double nowMs);
 
     // How a file name is opened: the path, and how many times the file's density
     // is above (halvings) or below (doublings) the one asked for.

@@ -171,6 +171,9 @@ public:
     // its image (a quarter to 1.1 times its area, no side over 1.3 times) is
     // refused with a warning when set: the image shows unmasked.
     const TextureRef& maskedTexture();
+    // How many times halved its picture is sampled when drawn with this transform
+    // (0 with a mask, whose copy is baked from the full picture).
+    int sampleLevel(const Affine& toDevice) const;
 
 protected:
     void showFrame(int frame);

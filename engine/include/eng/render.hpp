@@ -92,8 +92,12 @@ public:
     // Whether the pixels are at hand without waiting.
     bool isReady() const;
     // A picture waiting to be decoded starts decoding on a worker (the frame about
-    // to show it calls this for all it shows, so they decode side by side).
-    void prepare();
+    // to show it calls this for all it shows, so they decode side by side), as
+    // many times halved as that drawing will sample it: the full size is decoded
+    // only if it is ever drawn large.
+    void prepare(int level = 0);
+    // Its decode is queued already (asked for ahead of need), at full size.
+    void markQueued() { queued_ = true; }
     void setSubmit(std::function<void(const std::shared_ptr<detail::PendingPicture>&)> submit) {
         submit_ = std::move(submit);
     }
@@ -118,6 +122,9 @@ public:
     // as soon as that object's drawing takes a halved copy.
     void setSingleUse(bool single) { singleUse_ = single; }
     bool isSingleUse() const { return singleUse_; }
+    // When it was last drawn, on the engine's clock (ms); negative: never.
+    void markDrawn(double ms) { lastDrawn_ = ms; }
+    double lastDrawn() const { return lastDrawn_; }
     // Bytes of pixels held in memory (the pixels and their halved copies).
     size_t heldBytes() const;
 
@@ -131,8 +138,11 @@ private:
     std::function<PixelBuffer()> reload_;
     std::function<void(const std::shared_ptr<detail::PendingPicture>&)> submit_;
     bool submitted_ = false;
+    bool queued_ = false;
+    int baseLevel_ = 0;  // pixels_ holds the picture halved this many times
     bool released_ = false;
     bool singleUse_ = false;
+    double lastDrawn_ = -1;
     int width_ = 0, height_ = 0;
     std::string path_;
     bool placeholder_ = false;
@@ -153,6 +163,8 @@ public:
                   detail::SoftwareFrame* frame = nullptr);
 
     const Affine& stageTransform() const { return stage_; }
+    // The engine's clock as this frame is drawn (ms).
+    double now = 0;
     float pixelsPerUnit() const { return pixelsPerUnit_; }
     SDL_Renderer* sdl() const { return renderer_.get(); }
 
@@ -207,6 +219,8 @@ public:
     // Window host: re-reads the output size after the user resized the window.
     void windowResized();
 
+    // The engine's clock for the frames drawn from now on (ms).
+    void setClock(double ms) { clock_ = ms; }
     // Clears, draws the stage and then the overlay (alerts), and shows the frame
     // in the window unless present is false.
     void renderFrame(Node& stage, const std::function<void(RenderContext&)>& overlay, bool present = true);
@@ -237,6 +251,7 @@ private:
     std::unique_ptr<SDL_Surface, detail::SurfaceFree> target_;  // headless only
     std::unique_ptr<detail::SoftwareFrame> soft_;                // headless, or a software window
     bool softwareWindow_ = false;                                // a window on SDL's software renderer
+    double clock_ = 0;
     std::unique_ptr<detail::UploadedTexture> shown_;             // that window: the frame as a texture
     std::shared_ptr<SDL_Renderer> renderer_;
     int width_ = 0, height_ = 0;

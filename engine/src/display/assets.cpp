@@ -89,6 +89,19 @@ Assets::Assets(Engine& engine, std::string assetDir)
 
 void Assets::trimMemory() { malloc_trim(0); }
 
+void Assets::releaseUnused(double nowMs) {
+    constexpr double kUnusedMs = 2000;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        TextureRef t = it->second.lock();
+        if (!t) {
+            it = textures_.erase(it);
+            continue;
+        }
+        if (t->lastDrawn() >= 0 && t->lastDrawn() < nowMs - kUnusedMs) t->releasePixels();
+        ++it;
+    }
+}
+
 Assets::~Assets() {
     chains_.clear();
     openFonts_.clear();
@@ -324,6 +337,7 @@ ImagePrefetch Assets::prefetch(const std::vector<std::string>& pictures, const s
             // Queued behind what is needed now; drawn before its turn, it is asked
             // for again as urgent, and whichever comes first decodes it.
             auto t = pendingTexture(w, h, r, std::move(job));
+            t->markQueued();
             textures_[key] = t;
             out.pictures_.push_back(std::move(t));
         }

@@ -115,13 +115,15 @@ void prepareShown(Node& n, float parentAlpha, const Affine& parent, float frameW
         y1 = std::max(y1, p.y);
     }
     if (x1 < 0 || y1 < 0 || x0 > frameW || y0 > frameH) return;
-    image->texture()->prepare();
+    image->texture()->prepare(image->sampleLevel(m));
 }
 
 void drawFrame(Engine& engine, Engine::Impl& impl, bool present) {
     Renderer& r = *impl.renderer;
     prepareShown(*engine.stage(), 1, r.stageToDevice(), static_cast<float>(r.pixelWidth()),
                  static_cast<float>(r.pixelHeight()));
+    r.setClock(engine.now());
+    impl.assets->releaseUnused(engine.now());
     impl.renderer->renderFrame(*engine.stage(), [&](RenderContext& rc) {
         if (impl.alerts) detail::drawAlerts(*impl.alerts, rc);
     }, present);

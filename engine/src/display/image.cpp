@@ -3,6 +3,8 @@
 #include <eng/engine.hpp>
 #include <eng/render.hpp>
 
+#include "raster.hpp"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -280,6 +282,11 @@ void Image::draw(RenderContext& rc, const Affine& parentTransform, float parentA
 }
 
 bool Image::hitTest(Point stagePoint) const { return Node::hitTest(stagePoint); }
+
+int Image::sampleLevel(const Affine& toDevice) const {
+    if (mask_ || srcW_ <= 0 || srcH_ <= 0) return 0;
+    return raster::reductionLevel(toDevice, dstW_ / srcW_, dstH_ / srcH_);
+}
 
 // ---- Sprite ----
 

@@ -312,7 +312,7 @@ bool textureOp(Op& op, Texture& texture, float sx, float sy, float sw, float sh,
     op.maxV = std::min(src->height(), static_cast<int>(std::ceil(sy + sh))) - 1;
     if (op.minU > op.maxU || op.minV > op.maxV) return false;
     if (!bounds(op, texToDevice, sx, sy, sx + sw, sy + sh, frameW, frameH)) return false;
-    op.source = src;
+    op.source = {src->data(), src->pitch()};
     op.texture = &texture;
     op.toSpace = deviceToTex;
     op.blend = blend;
@@ -347,7 +347,7 @@ bool fillOp(Op& op, float x, float y, float w, float h, const Affine& toDevice, 
     op.a = std::min(255u, unit256(color.a));
     if (op.a == 0) return false;
     if (!bounds(op, toDevice, x, y, x + w, y + h, frameW, frameH)) return false;
-    op.source = nullptr;
+    op.source = {};
     op.toSpace = inv;
     op.blend = blend;
     op.key.serial = 0;
@@ -411,7 +411,7 @@ void paint(const Op& op, std::uint8_t* frame, size_t pitch, int cx0, int cy0, in
                 }
                 hi = std::min(hi, lo + (op.maxU - u + 1));
                 if (lo >= hi) continue;
-                const auto* src = reinterpret_cast<const std::uint32_t*>(op.source->row(v)) + u;
+                const auto* src = reinterpret_cast<const std::uint32_t*>(op.source.row(v)) + u;
                 if (op.opaque && kMode == BlendMode::Normal && op.a == 256 && op.r == 256 && op.g == 256 &&
                     op.b == 256) {
                     std::memcpy(row + lo, src, static_cast<size_t>(hi - lo) * 4);
@@ -432,8 +432,8 @@ void paint(const Op& op, std::uint8_t* frame, size_t pitch, int cx0, int cy0, in
                 // Not turned: one pair of rows for the whole row, and the column
                 // taps the same on every row, worked out once.
                 const Tap tv = tapAt(v, op.minV, op.maxV);
-                const auto* r0 = reinterpret_cast<const std::uint32_t*>(op.source->row(tv.i0));
-                const auto* r1 = reinterpret_cast<const std::uint32_t*>(op.source->row(tv.i1));
+                const auto* r0 = reinterpret_cast<const std::uint32_t*>(op.source.row(tv.i0));
+                const auto* r1 = reinterpret_cast<const std::uint32_t*>(op.source.row(tv.i1));
                 if (columns.empty()) {
                     columns.resize(static_cast<size_t>(span));
                     std::int64_t uu = originU + stepU * xa;
@@ -451,8 +451,8 @@ void paint(const Op& op, std::uint8_t* frame, size_t pitch, int cx0, int cy0, in
                 const int n = std::min(kChunk, end - i);
                 for (int k = 0; k < n; ++k, u += stepU, v += stepV) {
                     const Tap tu = tapAt(u, op.minU, op.maxU), tv = tapAt(v, op.minV, op.maxV);
-                    buffer[k] = bilinear(reinterpret_cast<const std::uint32_t*>(op.source->row(tv.i0)),
-                                         reinterpret_cast<const std::uint32_t*>(op.source->row(tv.i1)), tu, tv.f);
+                    buffer[k] = bilinear(reinterpret_cast<const std::uint32_t*>(op.source.row(tv.i0)),
+                                         reinterpret_cast<const std::uint32_t*>(op.source.row(tv.i1)), tu, tv.f);
                 }
                 blendPremultiplied<kMode>(row + i, buffer, n, op);
             }

@@ -25,7 +25,14 @@ struct Op {
     OpKey key;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // device pixels it may touch
     // Painting
-    const PixelBuffer* source = nullptr;  // nullptr: a fill
+    // The pixels read, as they are when the op is made (a texture may move its
+    // buffers between levels later in the frame; the memory stays).
+    struct Source {
+        const std::uint8_t* data = nullptr;  // nullptr: a fill
+        size_t pitch = 0;
+        const std::uint8_t* row(int y) const { return data + pitch * static_cast<size_t>(y); }
+        explicit operator bool() const { return data != nullptr; }
+    } source;
     Affine toSpace;                       // device -> texture (or local) units
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // the rectangle drawn, in those units
     int minU = 0, maxU = 0, minV = 0, maxV = 0;  // texture pixels that may be read

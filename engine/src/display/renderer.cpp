@@ -79,6 +79,7 @@ void RenderContext::drawTexture(Texture& texture, float sx, float sy, float sw, 
                                 float y, float w, float h, const Affine& toDevice, Color modulate,
                                 BlendMode blend) {
     if (texture.isPlaceholder() || sw <= 0 || sh <= 0 || modulate.a <= 0) return;
+    texture.markDrawn(now);
     if (frame_) {
         raster::Op op;
         if (raster::textureOp(op, texture, sx, sy, sw, sh, x, y, w, h, toDevice, modulate, blend, frame_->width(),
@@ -231,6 +232,7 @@ void Renderer::renderFrame(Node& stage, const std::function<void(RenderContext&)
         // Recorded, then painted where it differs from the frame before.
         soft_->begin(width_, height_);
         RenderContext rc(renderer_, stageToDevice(), scale_, soft_.get());
+        rc.now = clock_;
         stage.draw(rc, rc.stageTransform(), 1);
         if (overlay) overlay(rc);
         soft_->paint(target_.get());
@@ -245,6 +247,7 @@ void Renderer::renderFrame(Node& stage, const std::function<void(RenderContext&)
     SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
     SDL_RenderClear(renderer_.get());
     RenderContext rc(renderer_, stageToDevice(), scale_, nullptr);
+    rc.now = clock_;
     stage.draw(rc, rc.stageTransform(), 1);
     if (overlay) overlay(rc);
     if (window_ && present) SDL_RenderPresent(renderer_.get());

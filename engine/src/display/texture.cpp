@@ -38,9 +38,14 @@ Texture::~Texture() = default;
 
 bool Texture::isReady() const { return !pending_ || pending_->done(); }
 
-void Texture::prepare() {
+void Texture::prepare(int level) {
     if (!pending_ || submitted_ || pending_->done()) return;
     submitted_ = true;
+    if (level > 0 && !queued_ && reload_) {
+        level = std::min(level, 3);
+        pending_->addHalvings(level);
+        baseLevel_ = level;
+    }
     if (submit_) submit_(pending_);
 }
 
@@ -55,13 +60,23 @@ void Texture::resolve() {
         return;
     }
     pixels_ = std::move(job->pixels);
-    // The decode may round a halved size differently from the header's estimate.
-    width_ = pixels_.width();
-    height_ = pixels_.height();
+    // The decode may round a halved size differently from the header's estimate;
+    // a picture decoded smaller keeps its full size as its size.
+    if (baseLevel_ == 0) {
+        width_ = pixels_.width();
+        height_ = pixels_.height();
+    }
 }
 
 const PixelBuffer* Texture::pixels() {
     resolve();
+    if (baseLevel_ > 0 && reload_) {
+        // Decoded small, now wanted at full size: the small copy becomes a level.
+        if (reduced_.empty()) reduced_.resize(kMaxReduction);
+        reduced_[static_cast<size_t>(baseLevel_ - 1)] = std::move(pixels_);
+        baseLevel_ = 0;
+        released_ = true;
+    }
     if (released_) {
         released_ = false;
         pixels_ = reload_();
@@ -74,11 +89,12 @@ void Texture::releasePixels() {
     if (!reload_ || pending_ || failed_ || !pixels_) return;
     pixels_ = PixelBuffer();
     for (PixelBuffer& r : reduced_) r = PixelBuffer();
+    baseLevel_ = 0;
     released_ = true;
 }
 
 void Texture::releaseFullSize() {
-    if (!reload_ || pending_ || failed_ || !pixels_ || uploaded_.size() > 0) return;
+    if (!reload_ || pending_ || failed_ || !pixels_ || baseLevel_ > 0 || uploaded_.size() > 0) return;
     pixels_ = PixelBuffer();
     released_ = true;
 }
@@ -94,9 +110,11 @@ const PixelBuffer* Texture::reduced(int level) {
     // All the slots at once: a frame's draw calls keep pointers to the copies.
     level = std::min(level, kMaxReduction);
     if (reduced_.empty()) reduced_.resize(kMaxReduction);
+    resolve();
+    if (baseLevel_ > 0 && level == baseLevel_ && !released_) return pixels_ ? &pixels_ : nullptr;
     PixelBuffer& slot = reduced_[static_cast<size_t>(level - 1)];
     if (slot) return &slot;
-    if (!pixels()) return nullptr;
+    if (baseLevel_ == 0 && !pixels()) return nullptr;
     const PixelBuffer* from = reduced(level - 1);
     if (!from) return nullptr;
     if (from->width() <= 1 && from->height() <= 1) return from;
@@ -106,7 +124,8 @@ const PixelBuffer* Texture::reduced(int level) {
 
 bool Texture::isOpaque() {
     if (opaque_ >= 0) return opaque_ == 1;
-    const PixelBuffer* p = pixels();
+    resolve();
+    const PixelBuffer* p = baseLevel_ > 0 ? (pixels_ ? &pixels_ : nullptr) : pixels();
     bool all = p != nullptr;
     for (int y = 0; all && y < p->height(); ++y) {
         const std::uint8_t* row = p->row(y);

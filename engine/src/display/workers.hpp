@@ -27,6 +27,8 @@ struct PendingPicture {
     // Returns once decoded (decoding here when no worker has started it yet).
     void wait();
     bool done() const { return state.load(std::memory_order_acquire) == kDone; }
+    // Before it is queued only: decode it that many times smaller again.
+    void addHalvings(int n) { halvings += n; }
 
     // The results, to be read only after wait() or done().
     PixelBuffer pixels;
