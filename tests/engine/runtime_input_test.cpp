@@ -2,6 +2,12 @@
 // dispatch) and key listeners.
 #include "support/engine_fixture.hpp"
 
+#include <eng/device.hpp>
+#include <eng/scene.hpp>
+
+#include <functional>
+#include <memory>
+
 #include <string>
 #include <vector>
 
@@ -202,6 +208,120 @@ TEST_F(TouchTest, HandlerRunsInTheScopeItWasAddedIn) {
     });
     host.tap(50, 50);
     EXPECT_FALSE(e.isAnimating(mover));
+}
+
+// What takes a touch from the scene while the finger is down. The object that
+// holds the touch's focus hears a cancelled phase at the touch's last point;
+// the rest of that finger's touch reaches nothing, and the next touch is a
+// touch like any other.
+struct Taking {
+    const char* what;
+    std::function<void(eng::Engine&)> take;
+};
+
+void PrintTo(const Taking& t, std::ostream* os) { *os << t.what; }
+
+class TouchTaken : public ::testing::TestWithParam<Taking> {};
+
+TEST_P(TouchTaken, TheHolderHearsCancelledAndTheRestOfTheTouchReachesNothing) {
+    enginetest::HeadlessEngine h;
+    eng::Engine& e = h.engine();
+    e.scenes().registerScene("next", [&e] {
+        struct Empty : eng::Scene {
+            explicit Empty(eng::Engine& engine) : engine(engine) {}
+            eng::Group* create() override { return engine.newGroup(); }
+            eng::Engine& engine;
+        };
+        return std::make_unique<Empty>(e);
+    });
+    std::vector<std::string> log;
+    eng::Rect* button = h.rect(nullptr, 0, 0, 100, 100, "button");
+    eng::Rect* other = h.rect(nullptr, 200, 0, 100, 100, "other");
+    button->addTouch([&](TouchEvent& ev) {
+        log.push_back(std::string("button ") + eng::phaseName(ev.phase) + " " + std::to_string(int(ev.x)));
+        if (ev.phase == TouchPhase::Began) e.setFocus(button);
+        return true;
+    });
+    other->addTouch([&](TouchEvent& ev) {
+        log.push_back(std::string("other ") + eng::phaseName(ev.phase));
+        return true;
+    });
+    h.touch(TouchPhase::Began, 50, 50);
+    h.touch(TouchPhase::Moved, 60, 50);
+    GetParam().take(e);
+    EXPECT_EQ(log, (std::vector<std::string>{"button began 50", "button moved 60", "button cancelled 60"}));
+    EXPECT_EQ(e.focus(), nullptr);
+    log.clear();
+    h.touch(TouchPhase::Moved, 250, 50);
+    h.touch(TouchPhase::Ended, 250, 50);
+    EXPECT_TRUE(log.empty()) << "the taken touch reaches nothing, not even what lies under it";
+    e.alerts().closeFront();
+    e.advance(1100);  // a scene change has ended
+    h.tap(250, 50);
+    EXPECT_EQ(log, (std::vector<std::string>{"other began", "other ended"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByWhatTakesIt, TouchTaken,
+    ::testing::Values(Taking{"an alert opens", [](eng::Engine& e) { e.alerts().show("Exit App", "", {"NO", "YES"}, {}); }},
+                      Taking{"a scene change begins", [](eng::Engine& e) { e.scenes().gotoScene("next", "crossfade"); }},
+                      Taking{"the window loses focus", [](eng::Engine& e) { e.cancelTouch(); }}));
+
+TEST_F(TouchTest, FocusMovedToAnotherObjectCancelsTheTouchForTheFirst) {
+    eng::Rect* a = square("a");
+    eng::Rect* b = square("b", 200, 0);
+    a->addTouch([&](TouchEvent& ev) {
+        log.push_back(std::string("a ") + eng::phaseName(ev.phase));
+        if (ev.phase == TouchPhase::Began) engine().setFocus(a);
+        return true;
+    });
+    b->addTouch(logger("b"));
+    host.touch(TouchPhase::Began, 50, 50);
+    engine().setFocus(b);  // a timer, say, hands the touch to b
+    host.touch(TouchPhase::Moved, 60, 50);
+    host.touch(TouchPhase::Ended, 60, 50);
+    EXPECT_EQ(log, (std::vector<std::string>{"a began", "a cancelled", "b moved", "b ended"}));
+    // Releasing the focus, or taking it for the first time, cancels nothing.
+    log.clear();
+    host.touch(TouchPhase::Began, 50, 50);
+    engine().setFocus(nullptr);
+    host.touch(TouchPhase::Ended, 50, 50);
+    EXPECT_EQ(log, (std::vector<std::string>{"a began", "a ended"}));
+}
+
+TEST_F(TouchTest, AHandlerThatMovesTheFocusOrShowsAnAlertCancelsOnceItHasReturned) {
+    eng::Rect* a = square("a");
+    eng::Rect* b = square("b", 200, 0);
+    int moves = 0;
+    a->addTouch([&](TouchEvent& ev) {
+        log.push_back(std::string("a ") + eng::phaseName(ev.phase));
+        if (ev.phase == TouchPhase::Began) engine().setFocus(a);
+        if (ev.phase == TouchPhase::Moved && ++moves == 1) engine().setFocus(b);
+        if (ev.phase == TouchPhase::Moved && moves == 2) engine().alerts().show("x", "", {"OK"}, {});
+        return true;
+    });
+    b->addTouch([&](TouchEvent& ev) {
+        log.push_back(std::string("b ") + eng::phaseName(ev.phase));
+        if (ev.phase == TouchPhase::Moved) engine().alerts().show("x", "", {"OK"}, {});
+        return true;
+    });
+    host.touch(TouchPhase::Began, 50, 50);
+    host.touch(TouchPhase::Moved, 55, 50);
+    EXPECT_EQ(log, (std::vector<std::string>{"a began", "a moved", "a cancelled"}));
+    host.touch(TouchPhase::Moved, 56, 50);
+    EXPECT_EQ(log, (std::vector<std::string>{"a began", "a moved", "a cancelled", "b moved", "b cancelled"}));
+    EXPECT_EQ(engine().focus(), nullptr);
+}
+
+TEST_F(TouchTest, WithNoHolderTheObjectsUnderTheTouchHearTheCancel) {
+    eng::Rect* below = square("below");
+    below->addTouch(logger("below"));
+    host.touch(TouchPhase::Began, 50, 50);
+    engine().alerts().show("x", "", {"OK"}, {});
+    host.touch(TouchPhase::Ended, 50, 50);
+    EXPECT_EQ(log, (std::vector<std::string>{"below began", "below cancelled"}));
+    engine().cancelTouch();  // no touch: nothing
+    EXPECT_EQ(log.size(), 2u);
 }
 
 TEST_F(EngineTest, KeyListenersInOrderUntilOneConsumes) {

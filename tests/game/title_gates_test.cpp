@@ -2,7 +2,14 @@
 // the 101st frame tick of a hold that stays on them, and on nothing else.
 #include "title_fixture.hpp"
 
+#include "app/backkey.hpp"
 #include "app/config.hpp"
+
+#include <eng/driver.hpp>
+#include <eng/testalerts.hpp>
+
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -18,15 +25,19 @@ struct Gate {
     float x, y;
     std::function<bool(TitleGame&)> done;  // whether the gate has acted
     std::function<eng::Node*(TitleGame&)> control, hint;
+    std::function<int(TitleGame&)> count;
 };
 
 const Gate kGates[] = {
     {"parents", kParentsX, kParentsY, [](TitleGame& g) { return g.state().left; },  // the title, while loaded
-     [](TitleGame& g) { return g.state().parentscircle; }, [](TitleGame& g) { return g.state().parentshint; }},
+     [](TitleGame& g) { return g.state().parentscircle; }, [](TitleGame& g) { return g.state().parentshint; },
+     [](TitleGame& g) { return g.state().parentsgate.count; }},
     {"banner", kPictureX, kPictureY, [](TitleGame& g) { return !g.engine().device().openedURLs().empty(); },
-     [](TitleGame& g) { return g.state().bannerpicture; }, [](TitleGame& g) { return g.state().adhint; }},
+     [](TitleGame& g) { return g.state().bannerpicture; }, [](TitleGame& g) { return g.state().adhint; },
+     [](TitleGame& g) { return g.state().adgate.count; }},
     {"close", kCloseX, kCloseY, [](TitleGame& g) { return g.box().getBool("adsactive3") == false; },
-     [](TitleGame& g) { return g.state().closebutton; }, [](TitleGame& g) { return g.state().removehint; }},
+     [](TitleGame& g) { return g.state().closebutton; }, [](TitleGame& g) { return g.state().removehint; },
+     [](TitleGame& g) { return g.state().removegate.count; }},
 };
 
 class HoldGates : public ::testing::TestWithParam<Gate> {};
@@ -103,7 +114,79 @@ TEST_P(HoldGates, AReleaseOrCancelOutsideWithNoMoveBeforeItNeverCompletes) {
     }
 }
 
+// What takes the holding touch from the gate's control in the middle of a
+// hold: the gate is reset at once, and no later tick completes it, finger or no.
+enum class Taken { alert, scenechange, focus };
+
+TEST_P(HoldGates, AHoldWhoseTouchIsTakenIsResetAndNeverCompletes) {
+    const Gate& gate = GetParam();
+    for (const std::string& scene : titletest::kTitleScenes)
+    for (Taken taken : {Taken::alert, Taken::scenechange, Taken::focus}) {
+        const char* what = taken == Taken::alert ? "alert" : taken == Taken::scenechange ? "scene change" : "focus";
+        SCOPED_TRACE(scene + " " + what);
+        TitleGame g(TitleSetup().on(scene));
+        app::installBackKey(g.ctx());
+        g.handlersattached();
+        g.hold(gate.x, gate.y, 90);
+        ASSERT_FLOAT_EQ(gate.control(g)->alpha, 0.5f);
+        switch (taken) {
+            // On the title the back key's exit alert; the earlier versions show
+            // none for it, so an alert of another kind.
+            case Taken::alert:
+                if (scene == "title") g.engine().key("back", eng::KeyPhase::Down);
+                else g.engine().alerts().show("Rate", "", {"OK"}, {});
+                ASSERT_TRUE(g.engine().alerts().isShowing());
+                break;
+            case Taken::scenechange: g.engine().scenes().gotoScene("puzzle1", "crossfade"); break;
+            case Taken::focus: g.engine().setFocus(g.state().background); break;
+        }
+        EXPECT_EQ(gate.count(g), 0) << "reset at once";
+        EXPECT_FLOAT_EQ(gate.control(g)->alpha, 1);
+        g.frames(20);  // a scene change's crossfade still runs: the title is there
+        EXPECT_FALSE(gate.done(g));
+        EXPECT_EQ(gate.count(g), 0);
+        EXPECT_FLOAT_EQ(gate.hint(g)->alpha, 0) << "the hint has faded out";
+        if (taken == Taken::scenechange) continue;
+        g.frames(200);
+        g.ended(gate.x, gate.y);
+        g.frames(5);
+        EXPECT_FALSE(gate.done(g));
+        // Once the alert is answered, a new hold completes as ever.
+        g.engine().alerts().closeFront();
+        g.frames(1);
+        g.hold(gate.x, gate.y, 101);
+        EXPECT_TRUE(gate.done(g));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryGate, HoldGates, ::testing::ValuesIn(kGates));
+
+// The session that found the bypass: a finger held on the banner's picture
+// (and on its close button), the back key's exit alert over it, the finger
+// lifted while the alert shows, and a wait.
+TEST(HoldGateSession, TheExitAlertTakesTheHoldAndNothingOpensOrCloses) {
+    for (const char* at : {"253 275", "74 242"}) {
+        SCOPED_TRACE(at);
+        testsupport::TestGame t(testsupport::GameSetup().withStore("google"));
+        game::Game& game = t.make();
+        game.start();
+        const std::filesystem::path log = t.dataDir() / "session.log";
+        std::istringstream script("log " + log.string() + "\n" + "wait 6.5s\n" + "touch began " + at +
+                                  "\n" + "key back\n" + "touch ended " + at + "\n" + "wait 4s\n");
+        const eng::ScriptResult r = eng::runScript(game.engine(), script);
+        ASSERT_TRUE(r.ok) << r.line << ": " << r.error;
+        std::ifstream in(log);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_EQ(text.find("open-url"), std::string::npos) << text;
+        const size_t held = text.find("> touch began");
+        ASSERT_NE(held, std::string::npos) << text;
+        EXPECT_EQ(text.find("settings-save", held), std::string::npos) << "the banner's state is not saved\n" << text;
+        EXPECT_EQ(t.settings().getBool("adsactive3"), true);
+        ASSERT_EQ(eng::testalerts::shown(game.engine()).size(), 1u);
+        EXPECT_TRUE(game.engine().alerts().isShowing()) << "the exit alert waits for its answer";
+        EXPECT_FLOAT_EQ(t.find("bannerpicture")->alpha, 1);
+    }
+}
 
 // The slide-off test takes the control's unscaled size around its centre.
 struct BoxCase {

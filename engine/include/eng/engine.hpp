@@ -107,8 +107,17 @@ public:
     bool key(const std::string& keyName, KeyPhase phase);  // inject a key; true if consumed
     ListenerId addKeyListener(KeyHandler fn);
     void removeKeyListener(ListenerId id);
-    void setFocus(Node* node);        // nullptr releases
+    // nullptr releases. Moving the focus of a touch in progress from one object
+    // to another sends the first a cancelled phase: the rest of the touch is
+    // the other's.
+    void setFocus(Node* node);
     Node* focus() const { return focus_; }
+    // The touch in progress is taken from the scene (an alert opens, a scene
+    // change begins, the window loses focus): the object that holds its focus,
+    // or else the objects under it (none while a scene change runs), get a
+    // cancelled phase at its last point, and the rest of that touch reaches
+    // nothing. Without a touch: nothing.
+    void cancelTouch();
 
     // ---- scopes ----
     ScopeId currentScope() const { return scope_; }
@@ -192,6 +201,9 @@ public:
 
 private:
     friend class SceneManager;
+    // A cancelled phase at the touch's last point to `target`, or with none
+    // (and `underIfNone`) to the objects under that point.
+    void sendCancelled(Node* target, bool underIfNone);
     std::unique_ptr<Impl> impl_;
     HostConfig config_;
     std::uint64_t frame_ = 0;

@@ -38,6 +38,11 @@ void pumpEvents(Engine& engine) {
             case SDL_WINDOWEVENT:
                 if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     engine.resize(ev.window.data1, ev.window.data2);
+                // A window that loses focus will not hear the finger lift.
+                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    finger = -1;
+                    engine.cancelTouch();
+                }
                 break;
             // Mouse as touch; mouse events SDL made up from a finger are skipped,
             // the finger's own events carry that touch.

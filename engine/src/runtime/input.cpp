@@ -40,7 +40,7 @@ void collectTouchable(Node* node, Point p, std::vector<Candidate>& out) {
 void Engine::touch(TouchPhase phase, float x, float y) {
     auto& rt = impl_->rt;
     // One touch at a time: a second finger going down, or moves and releases of
-    // no touch, are ignored.
+    // no touch (or of a touch that was taken), are ignored.
     if (phase == TouchPhase::Began) {
         if (rt.touchDown) return;
         rt.touchDown = true;
@@ -48,6 +48,7 @@ void Engine::touch(TouchPhase phase, float x, float y) {
     } else if (!rt.touchDown) {
         return;
     }
+    rt.touchLast = {x, y};
     const bool last = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
     if (last) rt.touchDown = false;
 
@@ -59,6 +60,7 @@ void Engine::touch(TouchPhase phase, float x, float y) {
     event.yStart = rt.touchStart.y;
     event.time = now();
 
+    ++rt.touchDispatch;
     runtime::runCallback(*this, scope_, [&] {
         if (impl_->alerts && detail::alertsTouch(*impl_->alerts, event)) return;
         if (scenes_->isChanging()) return;  // swallowed while a scene change runs
@@ -71,11 +73,75 @@ void Engine::touch(TouchPhase phase, float x, float y) {
         for (const Candidate& c : candidates)
             if (!c.alive.expired() && c.node->dispatchTouch(event)) break;
     });
+    --rt.touchDispatch;
     // Focus lasts for one touch.
     if (last) focus_ = nullptr;
+    if (rt.touchDispatch > 0) return;
+    // What took the touch, or moved its focus, while it was handed out has its
+    // cancelled phase now.
+    Node* lostfocus = rt.cancelledFocusAlive.expired() ? nullptr : rt.cancelledFocus;
+    rt.cancelledFocus = nullptr;
+    rt.cancelledFocusAlive.reset();
+    const bool taken = rt.cancelPending;
+    rt.cancelPending = false;
+    if (lostfocus && !last) sendCancelled(lostfocus, false);
+    if (taken) cancelTouch();
 }
 
-void Engine::setFocus(Node* node) { focus_ = node; }
+void Engine::sendCancelled(Node* target, bool underIfNone) {
+    auto& rt = impl_->rt;
+    TouchEvent event;
+    event.phase = TouchPhase::Cancelled;
+    event.x = rt.touchLast.x;
+    event.y = rt.touchLast.y;
+    event.xStart = rt.touchStart.x;
+    event.yStart = rt.touchStart.y;
+    event.time = now();
+    std::weak_ptr<const int> alive;
+    if (target) alive = target->lifeToken();
+    ++rt.touchDispatch;
+    runtime::runCallback(*this, scope_, [&] {
+        if (target) {
+            if (!alive.expired()) target->dispatchTouch(event);
+            return;
+        }
+        // Without a holder it goes where the touch's other events go: nowhere
+        // while a scene change runs.
+        if (!underIfNone || scenes_->isChanging()) return;
+        std::vector<Candidate> candidates;
+        collectTouchable(stage_, {event.x, event.y}, candidates);
+        for (const Candidate& c : candidates)
+            if (!c.alive.expired() && c.node->dispatchTouch(event)) break;
+    });
+    --rt.touchDispatch;
+}
+
+void Engine::cancelTouch() {
+    auto& rt = impl_->rt;
+    if (!rt.touchDown) return;
+    if (rt.touchDispatch > 0) {
+        rt.cancelPending = true;  // once the event being handed out is done
+        return;
+    }
+    rt.touchDown = false;
+    Node* holder = focus_;
+    focus_ = nullptr;
+    sendCancelled(holder, true);
+}
+
+void Engine::setFocus(Node* node) {
+    Node* previous = focus_;
+    focus_ = node;
+    auto& rt = impl_->rt;
+    // Released, kept or newly taken: nobody loses the touch.
+    if (!rt.touchDown || !previous || !node || previous == node) return;
+    if (rt.touchDispatch > 0) {
+        rt.cancelledFocus = previous;
+        rt.cancelledFocusAlive = previous->lifeToken();
+        return;
+    }
+    sendCancelled(previous, false);
+}
 
 void Engine::nodeDestroyed(Node* node) {
     if (focus_ == node) focus_ = nullptr;

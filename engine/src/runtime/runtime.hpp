@@ -78,6 +78,11 @@ struct Runtime {
     // Touch state: one touch at a time.
     bool touchDown = false;
     Point touchStart;
+    Point touchLast;
+    int touchDispatch = 0;        // > 0 while a touch event is being handed out
+    bool cancelPending = false;   // the touch was taken while it was being handed out
+    std::weak_ptr<const int> cancelledFocusAlive;  // ... and the object that lost it
+    Node* cancelledFocus = nullptr;
     std::int64_t finger = -1;  // window host: the SDL finger that owns the touch
     std::thread::id mainThread = std::this_thread::get_id();
 

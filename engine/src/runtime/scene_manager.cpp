@@ -85,6 +85,8 @@ void SceneManager::applyPending() {
     changing_ = true;
     auto& rt = engine_.impl().rt;
     ++rt.callbackDepth;  // requests made while building are dropped, not nested
+    // A touch still down belongs to the scene that is left: it is cancelled there.
+    engine_.cancelTouch();
 
     Group* view = liveView();
     // What was left directly on the stage goes with the old scene.

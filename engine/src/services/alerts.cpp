@@ -66,6 +66,9 @@ public:
         layout(*a);
         shown_.push_back(a->text);
         stack_.push_back(std::move(a));
+        // Every touch is the alert's while it shows: one still down is taken
+        // from the scene.
+        engine_.cancelTouch();
         return stack_.back()->id;
     }
 
