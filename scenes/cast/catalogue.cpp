@@ -40,6 +40,7 @@ const catalogue& catalogue::standard() {
         rigs::giraffe(),
         rigs::lion(),
         rigs::parrot(),
+        rigs::shark(),
         rigs::waveset1(),
         rigs::treasure(),
         rigs::beach(),
@@ -95,6 +96,8 @@ std::vector<std::string> catalogue::validate(const livescene& d) const {
         if (!t->sheet.empty() && !skerrowsprites::find(t->sheet))
             problems.push_back(kind + ": no sprite sheet " + t->sheet);
         if (t->placed && !d.placementof(t->kind)) problems.push_back(kind + " is shown but not placed");
+        else if (t->placed && !t->mirrorable && d.placementof(t->kind)->mirrored)
+            problems.push_back(kind + " is never mirrored");
         // A head that sways by the scene's numbers would stand still or run off
         // without a range and a step.
         if (t->sway && t->sway->fromdefinition && !(d.swayrange > 0 && d.swaystep > 0))

@@ -42,6 +42,12 @@ float sourceboxanchor(const rig& r, const rigpart& part, float framefraction) {
 }
 
 partpose poseof(const rig& r, const rigpart& part, const livescene& d) {
+    if (part.copiesanchor && !r.parts.empty() && &part != &r.parts.front()) {
+        // The anchor's scales, rotation and place, with the part's own anchor.
+        partpose pose = poseof(r, r.parts.front(), d);
+        pose.anchorX = part.anchorx ? sourceboxanchor(r, part, *part.anchorx) : 0.5f;
+        return pose;
+    }
     partpose pose;
     float offsetx = part.offsetx;
     if (part.headfromdefinition) {
@@ -59,7 +65,7 @@ partpose poseof(const rig& r, const rigpart& part, const livescene& d) {
     placement none;
     const placement* at = d.placementof(r.kind);
     const placement& p = at ? *at : none;
-    const float xscale = p.mirrored ? -p.scale : p.scale;
+    const float xscale = p.mirrored && r.mirrorable ? -p.scale : p.scale;
     pose.x = p.x + offsetx * xscale;
     pose.y = p.y + part.offsety * p.scale;
     pose.xScale = xscale;

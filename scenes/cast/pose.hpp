@@ -16,7 +16,9 @@ struct partpose {
     float anchorX = 0.5f;          // over the part's whole content box (a sprite's source box)
 };
 
-// A placed kind without a placement in the scene stands at (0, 0), scale 1.
+// A placed kind without a placement in the scene stands at (0, 0), scale 1; a
+// kind that is never mirrored ignores its placement's `mirrored`. A part that
+// copies its anchor stands as the anchor does.
 partpose poseof(const rig& r, const rigpart& part, const livescene& scene);
 
 // A head's anchor as the rigs write it (a fraction of the part's trimmed frame,

@@ -30,6 +30,9 @@ struct rigpart {
     // turns it into this engine's anchor over the whole source box (pose.hpp).
     std::optional<float> anchorx;
     bool headfromdefinition = false;  // anchor x and x offset from the scene's head rig
+    // Stands as the anchor part was built: its x and y scale, then its rotation,
+    // then its x and y (the offsets are not used).
+    bool copiesanchor = false;
     float bob = 0;                    // wave images: y change in the downward half of the bob
 };
 
@@ -64,6 +67,7 @@ struct rig {
     bool placed = false;        // stands at a placement of the definition
     bool stillscenery = false;  // goes into the scene group as it is built, shown when raised
     bool dragallparts = false;  // placement mode drags every part, else the anchor only
+    bool mirrorable = true;     // false: a placement's `mirrored` is refused, and never flips it
     mirrorswitch mirroredby = mirrorswitch::none;
     // A wave set's first image: the part whose move in each bob half starts the
     // next half. Empty: the first part.

@@ -121,14 +121,14 @@ TEST(CastCatalogue, TheWalksFollowTheRigsPlaces) {
         return out;
     };
     EXPECT_EQ(kindsof(rigs.firstlayering()),
-              (std::vector<std::string>{"tiger", "giraffe", "bear", "lion", "parrot", "heroship", "skerrowship"}));
+              (std::vector<std::string>{"tiger", "giraffe", "bear", "lion", "parrot", "shark", "heroship", "skerrowship"}));
     EXPECT_EQ(kindsof(rigs.flagstart()), (std::vector<std::string>{"heroship", "skerrowship"}));
-    EXPECT_EQ(kindsof(rigs.idleorder()), (std::vector<std::string>{"bear", "lion", "parrot", "tiger", "giraffe"}));
+    EXPECT_EQ(kindsof(rigs.idleorder()), (std::vector<std::string>{"bear", "lion", "parrot", "shark", "tiger", "giraffe"}));
     EXPECT_EQ(kindsof(rigs.swayorder()), (std::vector<std::string>{"tiger", "lion"}));
-    // The still scenery after the animals: wave set 1, the treasure, the beach,
-    // the palm tree, wave set 2, the dock, wave set 3.
+    // The still scenery after the animals, the shark the last of them: wave set
+    // 1, the treasure, the beach, the palm tree, wave set 2, the dock, wave set 3.
     EXPECT_EQ(kindsof(rigs.buildorder()),
-              (std::vector<std::string>{"skerrowship", "heroship", "bear", "tiger", "giraffe", "lion", "parrot",
+              (std::vector<std::string>{"skerrowship", "heroship", "bear", "tiger", "giraffe", "lion", "parrot", "shark",
                                         "waves", "treasure", "beach", "palmtree", "waves", "dock", "waves"}));
     std::vector<int> sets;
     for (const cast::rig* r : rigs.buildorder())

@@ -12,6 +12,7 @@ rig tiger();
 rig giraffe();
 rig lion();
 rig parrot();
+rig shark();
 rig treasure();
 rig beach();
 rig palmtree();

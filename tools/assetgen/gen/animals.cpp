@@ -560,21 +560,25 @@ void drawTiger(cairo_t* cr, std::string_view part) {
 constexpr std::uint32_t kShark = 0x5f8fc4, kSharkBelly = 0xf1f5fb;
 constexpr double kSharkInk = 3.4;
 
+// The body pointing its nose to the sky.
+const std::vector<P> kSharkBody = {{96, 16}, {114, 26}, {127, 54}, {132, 98}, {127, 142}, {122, 172},
+                                   {48, 172}, {44, 122}, {52, 70}, {72, 32}};
+
 void drawShark(cairo_t* cr, std::string_view part) {
     if (is(part, "shark eye")) return eyeDot(cr, 101.5, 40.5, 3.1, 3.1);
     if (is(part, "shark blink")) {
-        ellipse(cr, 101, 40, 4.2, 3);
-        rgb(cr, kShark);
-        cairo_fill(cr);
+        // The lid is the body's own skin there (the same shape and shading,
+        // clipped to the frame), so a blink shows no patch.
+        smooth(cr, kSharkBody);
+        paintShape(cr, kShark, 0);
         closedEye(cr, 101, 39.8, 6.5, 1.6);
         return;
     }
     if (!is(part, "shark without")) return;
-    // Dorsal fin on its back, then the body pointing its nose to the sky.
+    // Dorsal fin on its back, then the body.
     smooth(cr, {{52, 76}, {30, 58}, {18, 60}, {30, 84}, {46, 112}});
     paintShape(cr, darker(kShark, 0.1), kSharkInk);
-    const std::vector<P> body = {{96, 16}, {114, 26}, {127, 54}, {132, 98}, {127, 142}, {122, 172},
-                                 {48, 172}, {44, 122}, {52, 70}, {72, 32}};
+    const std::vector<P>& body = kSharkBody;
     smooth(cr, body);
     paintShape(cr, kShark, kSharkInk);
     cairo_save(cr);
