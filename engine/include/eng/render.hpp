@@ -125,6 +125,10 @@ public:
     // When it was last drawn, on the engine's clock (ms); negative: never.
     void markDrawn(double ms) { lastDrawn_ = ms; }
     double lastDrawn() const { return lastDrawn_; }
+    // When it was last drawn from its full size; negative: never.
+    void markDrawnFull(double ms) { lastDrawnFull_ = ms; }
+    // Whether its full size has gone unused for a second (or was never drawn).
+    bool fullSizeIdle(double nowMs) const { return lastDrawnFull_ < 0 || nowMs - lastDrawnFull_ >= 1000; }
     // Bytes of pixels held in memory (the pixels and their halved copies).
     size_t heldBytes() const;
 
@@ -143,6 +147,7 @@ private:
     bool released_ = false;
     bool singleUse_ = false;
     double lastDrawn_ = -1;
+    double lastDrawnFull_ = -1;
     int width_ = 0, height_ = 0;
     std::string path_;
     bool placeholder_ = false;

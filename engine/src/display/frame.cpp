@@ -19,9 +19,10 @@ std::uint64_t hashKey(const raster::OpKey& k) {
 
 }  // namespace
 
-void SoftwareFrame::begin(int width, int height) {
+void SoftwareFrame::begin(int width, int height, double clockMs) {
     width_ = width;
     height_ = height;
+    clock_ = clockMs;
     ops_.clear();
 }
 
@@ -159,7 +160,7 @@ void SoftwareFrame::paint(SDL_Surface* target) {
         if (!fresh) it->second = std::min(it->second, op.key.level);
     }
     for (const auto& [texture, level] : smallest)
-        if (level > 0) texture->releaseFullSize();
+        if (level > 0 && texture->fullSizeIdle(clock_)) texture->releaseFullSize();
     full_ = false;
     lastWidth_ = width_;
     lastHeight_ = height_;

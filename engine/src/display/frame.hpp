@@ -23,7 +23,7 @@ struct FrameStats {
 class SoftwareFrame {
 public:
     // Starts recording a frame of w x h pixels.
-    void begin(int width, int height);
+    void begin(int width, int height, double clockMs);
     std::vector<raster::Op>& ops() { return ops_; }
     int width() const { return width_; }
     int height() const { return height_; }
@@ -40,6 +40,7 @@ private:
     static constexpr int kTileW = 64, kTileH = 16;
     std::vector<raster::Op> ops_, last_;
     int width_ = 0, height_ = 0;
+    double clock_ = 0;
     int lastWidth_ = 0, lastHeight_ = 0;
     bool full_ = true;
     // The kept bottom layers: the frame as the first cacheOps_ ops leave it.

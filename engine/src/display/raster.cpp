@@ -279,7 +279,7 @@ int reductionLevel(const Affine& toDevice, float kx, float ky) {
 }
 
 bool textureOp(Op& op, Texture& texture, float sx, float sy, float sw, float sh, float x, float y, float w, float h,
-               const Affine& toDevice, Color modulate, BlendMode blend, int frameW, int frameH) {
+               const Affine& toDevice, Color modulate, BlendMode blend, int frameW, int frameH, double nowMs) {
     if (texture.isPlaceholder() || w == 0 || h == 0 || sw <= 0 || sh <= 0) return false;
     const int level = reductionLevel(toDevice, w / sw, h / sh);
     const PixelBuffer* src = texture.reduced(level);
@@ -292,8 +292,11 @@ bool textureOp(Op& op, Texture& texture, float sx, float sy, float sw, float sh,
         sw *= rx;
         sy *= ry;
         sh *= ry;
-        // Nothing else draws it this frame: the full size can go now.
-        if (texture.isSingleUse()) texture.releaseFullSize();
+        // Nothing else draws it this frame: the full size can go now, unless it
+        // was drawn large a moment ago (a piece that grows and shrinks).
+        if (texture.isSingleUse() && texture.fullSizeIdle(nowMs)) texture.releaseFullSize();
+    } else {
+        texture.markDrawnFull(nowMs);
     }
     // Texture pixel space -> local -> device, and back.
     const float tx = w / sw, ty = h / sh;

@@ -57,7 +57,7 @@ int reductionLevel(const Affine& toDevice, float kx, float ky);
 // colours and alpha multiplied by modulate. False when it would draw nothing in a
 // frame of frameW x frameH. Waits for a texture still decoding.
 bool textureOp(Op& op, Texture& texture, float sx, float sy, float sw, float sh, float x, float y, float w, float h,
-               const Affine& toDevice, Color modulate, BlendMode blend, int frameW, int frameH);
+               const Affine& toDevice, Color modulate, BlendMode blend, int frameW, int frameH, double nowMs = 0);
 bool fillOp(Op& op, float x, float y, float w, float h, const Affine& toDevice, Color color, BlendMode blend,
             int frameW, int frameH);
 

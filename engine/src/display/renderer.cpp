@@ -83,7 +83,7 @@ void RenderContext::drawTexture(Texture& texture, float sx, float sy, float sw, 
     if (frame_) {
         raster::Op op;
         if (raster::textureOp(op, texture, sx, sy, sw, sh, x, y, w, h, toDevice, modulate, blend, frame_->width(),
-                              frame_->height()))
+                              frame_->height(), now))
             frame_->ops().push_back(op);
         return;
     }
@@ -230,7 +230,7 @@ void Renderer::renderFrame(Node& stage, const std::function<void(RenderContext&)
     if (!renderer_) return;
     if (target_ && soft_) {
         // Recorded, then painted where it differs from the frame before.
-        soft_->begin(width_, height_);
+        soft_->begin(width_, height_, clock_);
         RenderContext rc(renderer_, stageToDevice(), scale_, soft_.get());
         rc.now = clock_;
         stage.draw(rc, rc.stageTransform(), 1);
