@@ -4,11 +4,10 @@
 // and moving and scaling every frame, as when all of them glide back to the tray.
 // "Whole" paints every frame in full, as a frame where everything changed (the
 // crossfade) does.
-#include "game/game.hpp"
+#include "bench_game.hpp"
 
 #include <eng/engine.hpp>
 #include <eng/render.hpp>
-#include <eng/storage.hpp>
 
 #include <benchmark/benchmark.h>
 
@@ -18,10 +17,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#ifndef BENCH_ASSET_DIR
-#define BENCH_ASSET_DIR ""
-#endif
 
 namespace {
 
@@ -37,25 +32,8 @@ eng::Node* findNode(eng::Node* n, const std::string& name) {
 
 class BusyScene {
 public:
-    BusyScene() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "frame-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        dir_ = pattern;
-        eng::HostConfig host;
-        host.headless = true;
-        host.windowWidth = 1920;
-        host.windowHeight = 1280;
-        host.assetDir = BENCH_ASSET_DIR;
-        host.dataDir = (dir_ / "data").string();
-        host.documentsDir = (dir_ / "documents").string();
-        std::filesystem::create_directories(host.dataDir);
-        std::filesystem::create_directories(host.documentsDir);
-        game_ = std::make_unique<game::Game>(game::GameOptions{host, std::nullopt});
-        eng::Box& box = game_->context().settings();
-        box.set("numberofpieces", 24.0);
-        box.set("backhelp", true);
-        box.set("outline", true);
-        eng::Engine& e = game_->engine();
+    BusyScene() : game_(1920, 1280, 24) {
+        eng::Engine& e = game_.engine();
         e.scenes().gotoScene("puzzle1", "", 0);
         e.step();
         for (int k = 1; k <= 24; ++k) {
@@ -65,12 +43,7 @@ public:
         }
         e.render();
     }
-    ~BusyScene() {
-        game_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    eng::Engine& engine() { return game_->engine(); }
+    eng::Engine& engine() { return game_.engine(); }
     // Frame `n` of the glide: every piece somewhere new, at a new size, in front.
     void move(int n) {
         const float t = static_cast<float>(n % 16) / 16.0f;
@@ -86,8 +59,7 @@ public:
     }
 
 private:
-    std::filesystem::path dir_;
-    std::unique_ptr<game::Game> game_;
+    benchgame::BenchGame game_;
     std::vector<eng::Node*> pieces_;
 };
 

@@ -3,11 +3,10 @@
 // 24 pieces and at "@2x" with 9, each beside one decode of its own picture in the
 // same run (the engine's decoder, and SDL_image's for reference). The art shown
 // only at the last snap is not decoded by then.
-#include "game/game.hpp"
+#include "bench_game.hpp"
 
 #include <eng/assets.hpp>
 #include <eng/engine.hpp>
-#include <eng/storage.hpp>
 
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -17,10 +16,6 @@
 #include <memory>
 #include <string>
 
-#ifndef BENCH_ASSET_DIR
-#define BENCH_ASSET_DIR ""
-#endif
-
 namespace {
 
 struct Setup {
@@ -29,45 +24,12 @@ struct Setup {
 };
 const Setup kSetups[] = {{1920, 1280, 24, "puzzle1@4x.jpg"}, {960, 640, 9, "puzzle1@2x.jpg"}};
 
-class FreshGame {
-public:
-    explicit FreshGame(const Setup& s) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "scene-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        dir_ = pattern;
-        eng::HostConfig host;
-        host.headless = true;
-        host.windowWidth = s.width;
-        host.windowHeight = s.height;
-        host.assetDir = BENCH_ASSET_DIR;
-        host.dataDir = (dir_ / "data").string();
-        host.documentsDir = (dir_ / "documents").string();
-        std::filesystem::create_directories(host.dataDir);
-        std::filesystem::create_directories(host.documentsDir);
-        game_ = std::make_unique<game::Game>(game::GameOptions{host, std::nullopt});
-        eng::Box& box = game_->context().settings();
-        box.set("numberofpieces", static_cast<double>(s.pieces));
-        box.set("backhelp", true);
-        box.set("outline", true);
-    }
-    ~FreshGame() {
-        game_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    eng::Engine& engine() { return game_->engine(); }
-
-private:
-    std::filesystem::path dir_;
-    std::unique_ptr<game::Game> game_;
-};
-
 void BM_SceneShown(benchmark::State& state) {
     const Setup& s = kSetups[state.range(0)];
     state.SetLabel(std::to_string(s.pieces) + " pieces at " + std::to_string(s.width) + "x" + std::to_string(s.height));
     for (auto _ : state) {
         state.PauseTiming();
-        auto game = std::make_unique<FreshGame>(s);
+        auto game = std::make_unique<benchgame::BenchGame>(s.width, s.height, s.pieces);
         state.ResumeTiming();
         game->engine().scenes().gotoScene("puzzle1", "", 0);
         game->engine().render();
