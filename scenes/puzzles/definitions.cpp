@@ -3,6 +3,9 @@
 #include "scenes/puzzles/puzzle1.hpp"
 #include "scenes/puzzles/puzzle2.hpp"
 #include "scenes/puzzles/puzzle3.hpp"
+#include "scenes/puzzles/puzzle4.hpp"
+#include "scenes/puzzles/puzzle5.hpp"
+#include "scenes/puzzles/puzzle6.hpp"
 
 namespace puzzles {
 
@@ -11,6 +14,9 @@ const std::vector<std::pair<std::string, const puzzle::scenedefinition*>>& allde
         {"puzzle1", &puzzle1()},
         {"puzzle2", &puzzle2()},
         {"puzzle3", &puzzle3()},
+        {"puzzle4", &puzzle4()},
+        {"puzzle5", &puzzle5()},
+        {"puzzle6", &puzzle6()},
     };
     return all;
 }

@@ -13,14 +13,6 @@ namespace {
 namespace decorationkind = cast::kinds;
 using namespace puzzletest;
 
-// Solves the puzzle, the last snap completing it, without a frame after it.
-void complete(PuzzleGame& g) {
-    solve(g, 1);
-    const int k = carrylast(g);
-    g.ended(g.state().targetx[k], g.state().targety[k]);
-    ASSERT_TRUE(g.state().puzzledone);
-}
-
 TEST(CelebrationStars, MadeOnlyOnASevenFallingAndReinsertedInOrder) {
     PuzzleGame g;
     complete(g);

@@ -59,6 +59,33 @@ inline int carrylast(PuzzleGame& g) {
     return k;
 }
 
+// The setup of puzzle scene `scene` ("puzzle4" for 4) at a piece count and a window size.
+inline SceneSetup scenesetup(int scene, int pieces = 9, int width = 960, int height = 640) {
+    SceneSetup setup;
+    setup.definition = puzzles::finddefinition("puzzle" + std::to_string(scene));
+    if (!setup.definition) throw std::runtime_error("no definition of puzzle" + std::to_string(scene));
+    setup.pieces = pieces;
+    setup.windowWidth = width;
+    setup.windowHeight = height;
+    return setup;
+}
+
+// A part of the live scene by its object's name ("heroship.hull"), or null.
+inline eng::Image* livepart(PuzzleGame& g, const std::string& name) {
+    const size_t dot = name.find('.');
+    cast::builtkind* k = g.scene().decor().find(name.substr(0, dot));
+    cast::builtpart* p = k && dot != std::string::npos ? k->find(name.substr(dot + 1)) : nullptr;
+    return p ? p->object : nullptr;
+}
+
+// Solves the puzzle and stops at the last snap, before any celebration frame.
+inline void complete(PuzzleGame& g) {
+    solve(g, 1);
+    const int k = carrylast(g);
+    g.ended(g.state().targetx[k], g.state().targety[k]);
+    ASSERT_TRUE(g.state().celebrating);
+}
+
 // Names of the scene group's objects, back to front.
 inline std::vector<std::string> order(PuzzleGame& g) {
     std::vector<std::string> out;

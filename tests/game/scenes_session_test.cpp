@@ -1,7 +1,8 @@
-// Whole visits of scenes 2 and 3 in the headless game: from the title's
-// thumbnail (the strip scrolled to it first, as a child would) through the nine
-// pieces to the live celebration and back to the title, with screenshots along
-// the way (written to $SKALLOWIN_SHOTS, or the temporary folder).
+// Whole visits of the puzzle scenes from 2 on in the headless game: from the
+// title's thumbnail (the strip scrolled to it first, as a child would) through
+// the nine pieces to the live celebration, where one part of each scene moves,
+// and back to the title, with screenshots along the way (written to
+// $SKALLOWIN_SHOTS, or the temporary folder).
 #include "session_support.hpp"
 
 #include <eng/audio.hpp>
@@ -13,10 +14,17 @@
 
 namespace {
 
-class SceneSession : public ::testing::TestWithParam<int> {};
+struct Visit {
+    int scene;
+    const char* moving;  // a part the celebration moves or turns
+};
+
+void PrintTo(const Visit& v, std::ostream* os) { *os << "puzzle" << v.scene; }
+
+class SceneSession : public ::testing::TestWithParam<Visit> {};
 
 TEST_P(SceneSession, FromItsThumbnailToTheCelebrationAndBack) {
-    const int scene = GetParam();
+    const int scene = GetParam().scene;
     const std::string name = "puzzle" + std::to_string(scene);
     testsupport::TestGame game;
     game.launchToTitle();
@@ -55,12 +63,15 @@ TEST_P(SceneSession, FromItsThumbnailToTheCelebrationAndBack) {
     // The live scene replaced the picture; the music is back at 0.3.
     EXPECT_FALSE(game.find("piece1")->isVisible);
     EXPECT_TRUE(game.find("livebackdrop")->isVisible);
-    EXPECT_TRUE(game.find("lion.head")->isVisible);
+    eng::Node* moving = game.find(GetParam().moving);
+    ASSERT_NE(moving, nullptr);
+    EXPECT_TRUE(moving->isVisible);
     EXPECT_FLOAT_EQ(engine.audio().volume(11), 0.3f);
+    const float x = moving->x, y = moving->y, rotation = moving->rotation;
     shoot("3-complete");
     game.advance(6000);
     shoot("4-celebrating");
-    EXPECT_NE(game.find("lion.head")->rotation, 0) << "the lion's head sways";
+    EXPECT_TRUE(moving->x != x || moving->y != y || moving->rotation != rotation) << moving->name << " stands still";
 
     // The device back key leaves for the title, which brings the music back.
     ASSERT_TRUE(game.back());
@@ -74,7 +85,11 @@ TEST_P(SceneSession, FromItsThumbnailToTheCelebrationAndBack) {
     EXPECT_GT(engine.audio().volume(11), 0.25f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes23, SceneSession, ::testing::Values(2, 3),
-                         [](const ::testing::TestParamInfo<int>& info) { return "puzzle" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Scenes, SceneSession,
+                         ::testing::Values(Visit{2, "lion.head"}, Visit{3, "lion.head"}, Visit{4, "shark.body"},
+                                           Visit{5, "heroship.hull"}, Visit{6, "lion.head"}),
+                         [](const ::testing::TestParamInfo<Visit>& info) {
+                             return "puzzle" + std::to_string(info.param.scene);
+                         });
 
 }  // namespace
