@@ -50,6 +50,7 @@ struct placement {
 struct layerentry {
     kindname kind;
     std::string part;
+    bool operator==(const layerentry&) const = default;
 };
 
 inline layerentry layer(kindname kind, std::string part = {}) { return layerentry{std::move(kind), std::move(part)}; }
