@@ -4,6 +4,7 @@
 #include "scenes/shared/button.hpp"
 #include "scenes/shared/placedimage.hpp"
 #include "scenes/shared/placedtext.hpp"
+#include "scenes/shared/textfit.hpp"
 
 #include "app/settings.hpp"
 #include "text/translations.hpp"
@@ -105,6 +106,8 @@ void Credits2Scene::makecredits() {
                                           kPrint, kCreditLineSize, kPaper, 240, 270);
     fullcreditsline_ = scenes::placedtext(engine_, nullptr, "fullcreditsline", app_.tr(text::fullCreditsKey()), kPrint,
                                           kCreditLineSize, kPaper, 240, 285);
+    // Each line keeps its place; scripts with tall letters are set smaller.
+    scenes::fitlines({producedline_, illustratedline_, fullcreditsline_}, 0);
 }
 
 void Credits2Scene::makepictures() {

@@ -2,6 +2,7 @@
 
 #include "scenes/shared/button.hpp"
 #include "scenes/shared/placedimage.hpp"
+#include "scenes/shared/textfit.hpp"
 #include "scenes/title/layout.hpp"
 
 namespace title {
@@ -68,6 +69,9 @@ void gates::makeparentsbutton(bool bannershown) {
                                  parentslabelsize(lang), {1, 1, 1, 1}, at.parentsx,
                                  at.parentsy - 7 + app_.textfactor);
         t->xScale = t->yScale = 0.9f;
+        // Inside the circle's plate, clear of its rim.
+        const scenes::stagebox circle = scenes::boxof(*parentscircle_);
+        scenes::fitwithin(*t, circle.x0 + 14, circle.x1 - 14);
         parentslabel_ = t;
     }
 }
@@ -76,6 +80,7 @@ void gates::makeparentshint() {
     parentshint_ = titletext(engine_, "parentshint", app_.tr("Hold for 3 seconds"), "system", 12,
                              {0.98f, 0.945f, 0.867f, 1}, parentscircle_->x + parentshintdx(app_.language),
                              parentscircle_->y - 42, 0);
+    scenes::fitwithin(*parentshint_, 2, kStageRight - 2, 0, kStageBottom);
 }
 
 void gates::hideparents() {

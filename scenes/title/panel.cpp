@@ -2,11 +2,12 @@
 
 #include "scenes/shared/button.hpp"
 #include "scenes/shared/placedimage.hpp"
-#include "scenes/title/layout.hpp"
+#include "scenes/shared/textfit.hpp"
 #include "text/textutil.hpp"
 
 #include <eng/storage.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace title {
@@ -64,6 +65,25 @@ void panel::makebuttons(bool bannershown) {
 
     savelabel_ = titletext(engine_, "savelabel", app_.tr("Save"), "PrintBold", savelabelsize(lang), kWhite,
                            at.settingsx - 1, at.settingsy + 30, 0);
+
+    // The settings label keeps within the settings button's unscaled width
+    // (the banner stands right of it), its two lines clear of each other; the
+    // "Save" label within the arrow as drawn.
+    const float half = settingsbutton_->contentWidth() / 2;
+    float smallest = linesize;
+    text::loopGroup(*settingslabel_, [&](eng::Node& line) {
+        auto& t = static_cast<eng::Text&>(line);
+        scenes::fitwithin(t, settingsbutton_->x - half, settingsbutton_->x + half);
+        smallest = std::min(smallest, t.style().size);
+    });
+    // One size for both lines.
+    text::loopGroup(*settingslabel_, [smallest](eng::Node& line) {
+        auto& t = static_cast<eng::Text&>(line);
+        if (t.style().size != smallest) t.setSize(smallest);
+    });
+    scenes::fitlines(*settingslabel_, 0.5f);
+    const scenes::stagebox arrow = scenes::boxof(*savearrow_);
+    scenes::fitwithin(*savelabel_, arrow.x0, arrow.x1);
 }
 
 void panel::makepanel() {
@@ -80,7 +100,8 @@ void panel::makepanel() {
     faintpicture_ = picture("faintpicture", "puz2set.jpg", 162, 132, 240, 0.9f);
     outlineart_ = picture("outlineart", "12outline.png", 388, 320, 397, 0.37f);
 
-    const panelrow& row = panellayout(app_.language);
+    row_ = panellayout(app_.language);
+    const panelrow& row = row_;
     auto label = [this](const char* name, const std::string& words, panelcell cell, eng::TextAlign align) {
         return titletext(engine_, name, words, "CoolveticaRg-Regular", cell.size, kCream, cell.x, panelty, 0, align);
     };
@@ -91,6 +112,29 @@ void panel::makepanel() {
     backhelpstate_ = label("backhelpstate", app_.tr(backhelp_ == true ? "On" : "Off"), row.backhelpstate, centre);
     outlinelabel_ = label("outlinelabel", app_.tr("Outline:"), row.outlinelabel, centre);
     outlinestate_ = label("outlinestate", app_.tr(outline_ == true ? "On" : "Off"), row.outlinestate, centre);
+    fittexts();
+}
+
+void panel::fittexts() {
+    auto place = [](eng::Text* t, panelcell cell) {
+        t->x = cell.x;
+        if (t->style().size != cell.size) t->setSize(cell.size);
+    };
+    place(countlabel_, row_.countlabel);
+    place(pieceslabel_, row_.pieceslabel);
+    place(backgroundlabel_, row_.backgroundlabel);
+    place(backhelpstate_, row_.backhelpstate);
+    place(outlinelabel_, row_.outlinelabel);
+    place(outlinestate_, row_.outlinestate);
+    // Each label beside its state, under the preview it names.
+    constexpr float gap = 4;
+    auto under = [&](eng::Text* label, eng::Text* state, const eng::Node* preview) {
+        const scenes::stagebox column = scenes::boxof(*preview);
+        scenes::fitbeside(*label, *state, column.x0, column.x1, gap);
+    };
+    under(pieceslabel_, countlabel_, piecespreview_);
+    under(backgroundlabel_, backhelpstate_, backhelppreview_);
+    under(outlinelabel_, outlinestate_, outlinepreview_);
 }
 
 std::vector<eng::Node*> panel::pictures() const {
@@ -215,6 +259,7 @@ void panel::nextpiececount() {
     fades_.set(countoutlines_[next], 1);
     numberofpieces_ = kPieceCounts[next];
     countlabel_->setText(digits(numberofpieces_));
+    fittexts();
     app_.settings().set(app::settings::keys::numberofpieces, numberofpieces_);
 }
 
@@ -224,6 +269,7 @@ void panel::togglebackhelp() {
     backhelp_ = on;
     fades_.set(faintpicture_, on ? 0.3f : 0);
     backhelpstate_->setText(app_.tr(on ? "On" : "Off"));
+    fittexts();
     app_.settings().set(app::settings::keys::backhelp, on);
 }
 
@@ -232,6 +278,7 @@ void panel::toggleoutline() {
     const bool on = !*outline_;
     outline_ = on;
     outlinestate_->setText(app_.tr(on ? "On" : "Off"));
+    fittexts();
     fades_.set(outlineart_, on ? 1.f : 0);
     app_.settings().set(app::settings::keys::outline, on);
 }

@@ -7,6 +7,7 @@
 #include "app/settings.hpp"
 #include "scenes/shared/slots.hpp"
 #include "scenes/title/fader.hpp"
+#include "scenes/title/layout.hpp"
 #include "scenes/title/strip.hpp"
 
 #include <eng/audio.hpp>
@@ -66,6 +67,9 @@ private:
     void nextpiececount();
     void togglebackhelp();
     void toggleoutline();
+    // The six texts where the language's row puts them, each pair fitted under
+    // its preview; again whenever a text changes.
+    void fittexts();
     // What the panel fades in when it opens and out when it closes, besides
     // the overlays of the current choices.
     std::vector<eng::Node*> shownwithpanel() const;
@@ -83,6 +87,7 @@ private:
     double numberofpieces_ = 9;
     std::optional<bool> backhelp_, outline_;
     bool open_ = false;  // from its opening to the Save
+    panelrow row_;
 
     eng::Image* settingsbutton_ = nullptr;
     eng::Image* savearrow_ = nullptr;

@@ -123,6 +123,33 @@ TEST(DisplayText, EmbossingAddsLayersAroundTheSameBox) {
     EXPECT_EQ(embossed->rendered()->width(), plain->rendered()->width() + 4);  // 1 unit each side at 2 px
 }
 
+// The letters lie inside the box, which keeps the font's room above and below
+// them: low letters sit lower than high ones, and a taller script's letters
+// reach further than Latin ones.
+TEST(DisplayText, TheInkIsWhereTheLettersAreInsideTheBox) {
+    DisplayHost host(960, 640);
+    eng::Engine& e = host.engine();
+    eng::TextStyle style;
+    style.size = 20;
+    eng::Text* low = e.newText(nullptr, "ace", style);
+    eng::Text* high = e.newText(nullptr, "Hk", style);
+    eng::Text* deep = e.newText(nullptr, "gy", style);
+    for (eng::Text* t : {low, high, deep}) {
+        SCOPED_TRACE(t->text());
+        const eng::Bounds ink = t->inkBounds();
+        EXPECT_GE(ink.x0, 0);
+        EXPECT_GE(ink.y0, 0);
+        EXPECT_LE(ink.x1, t->contentWidth());
+        EXPECT_LE(ink.y1, t->contentHeight());
+        EXPECT_LT(ink.y1 - ink.y0, t->contentHeight()) << "the font's room is not ink";
+        EXPECT_GT(ink.x1 - ink.x0, 0);
+    }
+    EXPECT_LT(high->inkBounds().y0, low->inkBounds().y0) << "capitals start higher";
+    EXPECT_GT(deep->inkBounds().y1, low->inkBounds().y1) << "descenders end lower";
+    eng::Text* none = e.newText(nullptr, "", style);
+    EXPECT_LE(none->inkBounds().x1, none->contentWidth());
+}
+
 TEST(DisplayText, LinesAreAlignedInTheirBlock) {
     for (auto [align, where] : {std::pair{eng::TextAlign::Left, -1}, std::pair{eng::TextAlign::Center, 0},
                                 std::pair{eng::TextAlign::Right, 1}}) {

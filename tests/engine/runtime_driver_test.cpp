@@ -9,6 +9,7 @@
 
 #include <signal.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -92,6 +93,40 @@ TEST_F(DriverTest, DumpWritesTheTreeIntoTheOutputFolder) {
     text << in.rdbuf();
     EXPECT_EQ(text.str(), engine().dumpTree());
     EXPECT_NE(text.str().find("marker"), std::string::npos);
+}
+
+// A shown object's box on the stage, a text's letters too; nothing for what
+// is hidden or fully transparent.
+TEST_F(DriverTest, DumpGivesEachShownObjectsBoxOnTheStage) {
+    eng::Group* g = engine().newGroup();
+    g->x = 100;
+    g->y = 50;
+    eng::Rect* r = host.rect(g, 10, 20, 40, 30, "box");
+    r->xScale = 2;
+    eng::TextStyle style;
+    style.size = 20;
+    eng::Text* t = engine().newText(g, "Hk", style);
+    t->name = "words";
+    host.rect(g, 0, 0, 5, 5, "faded")->alpha = 0;
+    host.rect(g, 0, 0, 5, 5, "hidden")->isVisible = false;
+    const std::string tree = engine().dumpTree();
+    auto line = [&](const std::string& name) {
+        const size_t at = tree.find(name + " ");
+        return at == std::string::npos ? std::string() : tree.substr(at, tree.find('\n', at) - at);
+    };
+    EXPECT_NE(line("box").find(" bounds=110,70,190,100"), std::string::npos) << line("box");
+    const std::string words = line("words");
+    const size_t ink = words.find(" ink=");
+    ASSERT_NE(words.find(" bounds="), std::string::npos) << words;
+    ASSERT_NE(ink, std::string::npos) << words;
+    float x0, y0, x1, y1;
+    ASSERT_EQ(std::sscanf(words.c_str() + ink, " ink=%f,%f,%f,%f", &x0, &y0, &x1, &y1), 4);
+    EXPECT_GE(x0, 100 - t->contentWidth() / 2);
+    EXPECT_LE(x1, 100 + t->contentWidth() / 2);
+    EXPECT_GT(y0, 50 - t->contentHeight() / 2) << "the font's room above the letters";
+    EXPECT_LT(y1, 50 + t->contentHeight() / 2);
+    EXPECT_EQ(line("faded").find("bounds="), std::string::npos);
+    EXPECT_EQ(line("hidden").find("bounds="), std::string::npos);
 }
 
 TEST_F(DriverTest, ScreenshotWritesAPng) {

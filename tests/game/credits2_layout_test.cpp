@@ -2,6 +2,10 @@
 // store, the z-order, the hidden pictures, the ship and the texts on the stage.
 #include "credits2_fixture.hpp"
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 #include <eng/display.hpp>
 
 #include <cmath>
@@ -63,8 +67,14 @@ TEST_P(SectionLayout, PlacesAndSizesByLanguageAndStore) {
     EXPECT_FLOAT_EQ(fontsize(g.at("moretamsel")), c.moretamsel);
     EXPECT_FLOAT_EQ(fontsize(g.at("textObject3")), c.textObject3);
     EXPECT_FLOAT_EQ(fontsize(g.at("webbutton")), c.webbutton);
-    for (const char* line : {"producedline", "illustratedline", "fullcreditsline"})
-        EXPECT_FLOAT_EQ(fontsize(g.at(line)), 16) << line;
+    // The credit lines share one size: 16, or smaller in the scripts whose
+    // letters would reach into the next line at 16 (the text-fit walk checks
+    // that they no longer do).
+    const float credits = fontsize(g.at("producedline"));
+    for (const char* line : {"illustratedline", "fullcreditsline"}) EXPECT_FLOAT_EQ(fontsize(g.at(line)), credits) << line;
+    const std::string_view tall[] = {"ru", "ar", "ja", "ko", "zh-Hans", "zh-Hant"};
+    if (std::find(std::begin(tall), std::end(tall), c.language) == std::end(tall)) EXPECT_FLOAT_EQ(credits, 16);
+    else EXPECT_LT(credits, 16);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,6 +4,7 @@
 #include "title_fixture.hpp"
 
 #include "game/game.hpp"
+#include "scenes/shared/textfit.hpp"
 #include "scenes/title/layout.hpp"
 #include "support/game_fixture.hpp"
 
@@ -11,6 +12,7 @@
 #include <eng/testalerts.hpp>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -85,21 +87,52 @@ TEST_P(TitleLayout, ButtonsLabelsAndBannerStandByLanguageStoreAndBanner) {
     EXPECT_FLOAT_EQ(s.settingslabel->y, c.settingslabely);
     ASSERT_EQ(s.settingslabel->numChildren(), 2u);
     const std::string lines[2] = {tr("Puzzle", c.language), tr("Settings", c.language)};
+    // A copy of a text as the language sets it, at (x, y) on the stage.
+    auto copyof = [&g](const eng::Text& text, const std::string& words, float size, float x, float y) {
+        eng::TextStyle style = text.style();
+        style.size = size;
+        auto copy = std::make_unique<eng::Text>(g.engine(), words, style);
+        copy->x = x;
+        copy->y = y;
+        return copy;
+    };
+    // The lines at the language's size, or smaller where they would not fit
+    // within the settings button's width or would reach into each other there
+    // (the text-fit walk checks that they then fit); one size for both.
+    const float half = s.settingsbutton->contentWidth() / 2;
+    const auto top = copyof(*static_cast<eng::Text*>(s.settingslabel->child(0)), lines[0], c.linesize,
+                           s.settingslabel->x, s.settingslabel->y - 12);
+    const auto bottom = copyof(*static_cast<eng::Text*>(s.settingslabel->child(1)), lines[1], c.linesize,
+                              s.settingslabel->x, s.settingslabel->y);
+    const scenes::stagebox under{s.settingsbutton->x - half, 0, s.settingsbutton->x + half, 320};
+    const bool linesfit = scenes::boxof(*top).within(under) && scenes::boxof(*bottom).within(under) &&
+                          scenes::inkof(*top).y1 + 0.5f <= scenes::inkof(*bottom).y0;
+    const float linesize = static_cast<eng::Text*>(s.settingslabel->child(0))->style().size;
     for (size_t i = 0; i < 2; ++i) {
         auto* line = static_cast<eng::Text*>(s.settingslabel->child(i));
         EXPECT_EQ(line->text(), lines[i]);
         EXPECT_FLOAT_EQ(line->y, i == 0 ? -12.f : 0.f) << "the lines keep their places";
-        EXPECT_FLOAT_EQ(line->style().size, c.linesize);
+        EXPECT_FLOAT_EQ(line->style().size, linesize);
         EXPECT_FLOAT_EQ(line->style().color.g, 1) << "white";
     }
+    if (linesfit) EXPECT_FLOAT_EQ(linesize, c.linesize);
+    else EXPECT_LT(linesize, c.linesize);
     EXPECT_FLOAT_EQ(s.savelabel->x, c.savex);
     EXPECT_FLOAT_EQ(s.savelabel->y, 300);
-    EXPECT_FLOAT_EQ(s.savelabel->style().size, c.savesize);
+    // "Save" at the language's size, or smaller where it is wider than the arrow.
+    const scenes::stagebox arrow = scenes::boxof(*s.savearrow);
+    if (scenes::boxof(*copyof(*s.savelabel, tr("Save", c.language), c.savesize, c.savex, 300)).width() <= arrow.width())
+        EXPECT_FLOAT_EQ(s.savelabel->style().size, c.savesize);
+    else
+        EXPECT_LT(s.savelabel->style().size, c.savesize);
     EXPECT_EQ(s.savelabel->text(), tr("Save", c.language));
     EXPECT_EQ(s.adhint->text(), tr("Hold for 3 seconds", c.language));
     EXPECT_EQ(s.removehint->text(), tr("Hold to remove notices", c.language));
 
-    // The panel's texts by the language's row.
+    // The panel's texts by the language's row, in pairs under the previews. A
+    // pair that fits as the row lays it out (4 apart, under its preview) stands
+    // exactly there; one that does not is fitted in its place: no larger than
+    // the row's size, on the row's line, and then it fits.
     const title::panelrow& row = title::panellayout(c.language);
     struct Cell {
         eng::Text* text;
@@ -107,19 +140,49 @@ TEST_P(TitleLayout, ButtonsLabelsAndBannerStandByLanguageStoreAndBanner) {
         std::string words;
         float anchor;
     };
-    for (const Cell& cell : {Cell{s.countlabel, row.countlabel, "9", 0},
-                             Cell{s.pieceslabel, row.pieceslabel, tr("Pieces", c.language), 0},
-                             Cell{s.backgroundlabel, row.backgroundlabel, tr("Background:", c.language), 0.5f},
-                             Cell{s.backhelpstate, row.backhelpstate, tr("On", c.language), 0.5f},
-                             Cell{s.outlinelabel, row.outlinelabel, tr("Outline:", c.language), 0.5f},
-                             Cell{s.outlinestate, row.outlinestate, tr("On", c.language), 0.5f}}) {
-        SCOPED_TRACE(cell.text->name);
-        EXPECT_FLOAT_EQ(cell.text->x, cell.cell.x);
-        EXPECT_FLOAT_EQ(cell.text->y, 220);
-        EXPECT_FLOAT_EQ(cell.text->style().size, cell.cell.size);
-        EXPECT_FLOAT_EQ(cell.text->anchorX, cell.anchor);
-        EXPECT_EQ(cell.text->text(), cell.words);
-        EXPECT_FLOAT_EQ(cell.text->alpha, 0);
+    struct Pair {
+        Cell label, state;
+        eng::Node* preview;
+    };
+    const Pair pairs[] = {
+        {{s.pieceslabel, row.pieceslabel, tr("Pieces", c.language), 0}, {s.countlabel, row.countlabel, "9", 0},
+         s.piecespreview},
+        {{s.backgroundlabel, row.backgroundlabel, tr("Background:", c.language), 0.5f},
+         {s.backhelpstate, row.backhelpstate, tr("On", c.language), 0.5f}, s.backhelppreview},
+        {{s.outlinelabel, row.outlinelabel, tr("Outline:", c.language), 0.5f},
+         {s.outlinestate, row.outlinestate, tr("On", c.language), 0.5f}, s.outlinepreview}};
+    auto fits = [](const scenes::stagebox& a, const scenes::stagebox& b, const scenes::stagebox& column) {
+        const bool apart = a.x1 + 4 <= b.x0 + 1e-3f || b.x1 + 4 <= a.x0 + 1e-3f;
+        return apart && a.x0 >= column.x0 && a.x1 <= column.x1 && b.x0 >= column.x0 && b.x1 <= column.x1;
+    };
+    for (const Pair& pair : pairs) {
+        SCOPED_TRACE(pair.label.text->name);
+        const scenes::stagebox column = scenes::boxof(*pair.preview);
+        // The pair as the row sets it, measured on copies.
+        std::vector<std::unique_ptr<eng::Text>> asrow;
+        for (const Cell* cell : {&pair.label, &pair.state}) {
+            eng::TextStyle style = cell->text->style();
+            style.size = cell->cell.size;
+            asrow.push_back(std::make_unique<eng::Text>(g.engine(), cell->words, style));
+            asrow.back()->anchorX = cell->anchor;
+            asrow.back()->x = cell->cell.x;
+            asrow.back()->y = 220;
+        }
+        const bool untouched = fits(scenes::boxof(*asrow[0]), scenes::boxof(*asrow[1]), column);
+        for (const Cell* cell : {&pair.label, &pair.state}) {
+            SCOPED_TRACE(cell->text->name);
+            if (untouched) {
+                EXPECT_FLOAT_EQ(cell->text->x, cell->cell.x);
+                EXPECT_FLOAT_EQ(cell->text->style().size, cell->cell.size);
+            } else {
+                EXPECT_LE(cell->text->style().size, cell->cell.size);
+            }
+            EXPECT_FLOAT_EQ(cell->text->y, 220);
+            EXPECT_FLOAT_EQ(cell->text->anchorX, cell->anchor);
+            EXPECT_EQ(cell->text->text(), cell->words);
+            EXPECT_FLOAT_EQ(cell->text->alpha, 0);
+        }
+        EXPECT_TRUE(fits(scenes::boxof(*pair.label.text), scenes::boxof(*pair.state.text), column));
     }
 
     // The banner fades in over 600 ms when it is shown, and stays away otherwise.

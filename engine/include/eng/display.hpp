@@ -246,6 +246,10 @@ public:
     void draw(RenderContext& rc, const Affine& parentTransform, float parentAlpha) override;
     // The lines as set in device pixels (nullptr for no text).
     const TextureRef& rendered() const { return rendered_; }
+    // Where the letters are drawn, in local units (0, 0 is the content box's
+    // top-left corner): the box less the empty room the font leaves around
+    // them. A text with nothing to draw has its whole box.
+    Bounds inkBounds() const { return ink_; }
 
 private:
     void render();
@@ -254,6 +258,7 @@ private:
     TextureRef rendered_;
     float renderedScale_ = 0;
     float pad_ = 0;  // the embossed layers' margin around the text box, in content units
+    Bounds ink_;
 };
 
 // A plain filled rectangle (backgrounds, hit areas, fades).

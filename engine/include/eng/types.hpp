@@ -23,6 +23,11 @@ struct Point {
     float x = 0, y = 0;
 };
 
+// An upright box from (x0, y0) to (x1, y1).
+struct Bounds {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
 // 2D affine transform: (x, y) -> (a*x + c*y + tx, b*x + d*y + ty).
 struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;

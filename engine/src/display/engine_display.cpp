@@ -160,6 +160,21 @@ std::string assetName(const std::string& path, const std::string& dir) {
     return path;
 }
 
+// A local box through the object's transform to the stage, as "x0,y0,x1,y1".
+std::string stageBox(const Node& n, Bounds local) {
+    const Affine m = n.worldTransform();
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (Point p : {Point{local.x0, local.y0}, Point{local.x1, local.y0}, Point{local.x0, local.y1},
+                    Point{local.x1, local.y1}}) {
+        const Point q = m.apply(p);
+        x0 = std::min(x0, q.x);
+        y0 = std::min(y0, q.y);
+        x1 = std::max(x1, q.x);
+        y1 = std::max(y1, q.y);
+    }
+    return num(x0) + ',' + num(y0) + ',' + num(x1) + ',' + num(y1);
+}
+
 void dumpNode(const Node& n, int depth, const std::string& dir, std::ostringstream& out) {
     out << std::string(static_cast<size_t>(depth) * 2, ' ') << (n.name.empty() ? "-" : n.name) << ' ';
     if (auto* s = dynamic_cast<const Sprite*>(&n)) {
@@ -182,6 +197,11 @@ void dumpNode(const Node& n, int depth, const std::string& dir, std::ostringstre
     out << " alpha=" << num(n.alpha);
     if (!n.isVisible) out << " hidden";
     if (!n.isGroup()) out << " size=" << num(n.contentWidth()) << 'x' << num(n.contentHeight());
+    // What is shown: its box on the stage, and a text's letters in it.
+    if (!n.isGroup() && n.effectivelyVisible() && n.worldAlpha() > 0) {
+        out << " bounds=" << stageBox(n, {0, 0, n.contentWidth(), n.contentHeight()});
+        if (auto* t = dynamic_cast<const Text*>(&n)) out << " ink=" << stageBox(n, t->inkBounds());
+    }
     out << '\n';
     if (n.isGroup()) {
         const auto& g = static_cast<const Group&>(n);

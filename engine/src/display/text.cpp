@@ -265,6 +265,7 @@ void Text::render() {
     const std::vector<FontFace>& chain = engine_->assets().fonts(style_.font, pixelSize);
     if (chain.empty()) {
         width_ = height_ = 0;
+        ink_ = {};
         return;
     }
 
@@ -307,6 +308,17 @@ void Text::render() {
     width_ = block.width / ppu;
     height_ = block.height / ppu;
     pad_ = e / ppu;
+    ink_ = {0, 0, width_, height_};
+    int ix0 = block.width, iy0 = block.height, ix1 = -1, iy1 = -1;
+    for (int y = 0; y < block.height; ++y)
+        for (int x = 0; x < block.width; ++x)
+            if (block.alpha[static_cast<size_t>(y) * block.width + x]) {
+                ix0 = std::min(ix0, x);
+                ix1 = std::max(ix1, x);
+                iy0 = std::min(iy0, y);
+                iy1 = std::max(iy1, y);
+            }
+    if (ix1 >= 0) ink_ = {ix0 / ppu, iy0 / ppu, (ix1 + 1) / ppu, (iy1 + 1) / ppu};
     rendered_ = std::make_shared<Texture>(std::move(out), "text");
 }
 
