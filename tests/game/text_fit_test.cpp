@@ -1,7 +1,8 @@
 // Every text of the title, its settings panel and the parents' section, in each
 // of the seventeen languages, fits its place: the letters of no two texts of
 // one group overlap, and each stays inside its plate or button. Read from the
-// display tree as the game builds it; a scene is one row of the table.
+// display tree as the game builds it; a scene is one row of the table. The
+// banner's words, drawn into its art, are read from the art's pixels.
 #include "scenes/shared/textfit.hpp"
 #include "support/game_fixture.hpp"
 #include "support/param_names.hpp"
@@ -11,6 +12,9 @@
 #include <eng/engine.hpp>
 #include <eng/scene.hpp>
 
+#include <eng/render.hpp>
+
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -141,5 +145,53 @@ TEST_P(TextFit, EveryTextOfEachGroupKeepsClearOfTheOthersAndInsideItsPlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLanguage, TextFit, ::testing::ValuesIn(text::languageCodes));
+
+// Where the letters of a picture are drawn on the stage: its opaque pixels.
+stagebox opaqueof(eng::Image& image) {
+    const eng::PixelBuffer* pixels = image.texture() ? image.texture()->pixels() : nullptr;
+    if (!pixels || pixels->channels() != 4) return {};
+    int x0 = pixels->width(), y0 = pixels->height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < pixels->height(); ++y)
+        for (int x = 0; x < pixels->width(); ++x)
+            if (pixels->row(y)[x * 4 + 3] > 16) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x + 1);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y + 1);
+            }
+    const stagebox box = scenes::boxof(image);
+    const float fx = box.width() / static_cast<float>(pixels->width());
+    const float fy = (box.y1 - box.y0) / static_cast<float>(pixels->height());
+    return {box.x0 + x0 * fx, box.y0 + y0 * fy, box.x0 + x1 * fx, box.y0 + y1 * fy};
+}
+
+class BannerArt : public ::testing::TestWithParam<std::string_view> {};
+
+// The banner's title and slogan are drawn into its text art: both stay inside
+// the plate's gold frame and clear of the banner's picture, in the art of the
+// title ("ad1") and of its earlier version's first launches ("ad3").
+TEST_P(BannerArt, TheBannersWordsStayInsideItsFrameAndClearOfItsPicture) {
+    const std::string language(GetParam());
+    for (const char* scene : {"title", "titlesounds"}) {
+        SCOPED_TRACE(scene);
+        testsupport::TestGame t(testsupport::GameSetup().withLocale(language).withStore("google"));
+        t.launchToTitle();
+        ASSERT_TRUE(t.engine().scenes().gotoScene(scene, "crossfade", 0));
+        auto* art = dynamic_cast<eng::Image*>(t.find("bannertext"));
+        eng::Node* plate = t.find("bannerplate");
+        eng::Node* picture = t.find("bannerpicture");
+        ASSERT_TRUE(art && plate && picture);
+        // The plain banner's frame: a line 2.4 wide along a rounded box 8 in
+        // from the edges of its 270 x 75 art.
+        const stagebox p = scenes::boxof(*plate);
+        const float sx = p.width() / 270, sy = (p.y1 - p.y0) / 75;
+        const stagebox frame{p.x0 + 9.2f * sx, p.y0 + 9.2f * sy, p.x0 + 258.8f * sx, p.y0 + 61.8f * sy};
+        const stagebox words = opaqueof(*art);
+        EXPECT_TRUE(words.within(frame)) << show(words) << " leaves the frame " << show(frame);
+        EXPECT_LE(words.x1, scenes::boxof(*picture).x0) << show(words) << " runs under the picture";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, BannerArt, ::testing::ValuesIn(text::languageCodes));
 
 }  // namespace

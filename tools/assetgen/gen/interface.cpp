@@ -360,13 +360,30 @@ const std::map<std::string, std::string>& slogan(int ad) {
 }
 
 // Banner text art: white, so the title's green tint colours it; it stands in the
-// left part, beside the banner's picture.
+// left part, beside the banner's picture. The title draws this art at 0.75 over
+// the plain banner, whose gold frame and the picture leave the two lines this
+// room (in the art's units): inside the frame, clear of the picture.
 void drawBannerText(cairo_t* cr, int ad, const std::string& lang) {
+    constexpr double left = 24, right = 196, top = 50, bottom = 120, gap = 5;
     const std::string name = ad == 1 ? "Dino Puzzles" : "Farm Friends";
     const std::string line = slogan(ad).at(lang);
+    double namesize = fitSize(kPrint, "en", name, 40, right - left);
+    double linesize = fitSize(kRound, lang, line, 24, right - left);
+    Ink a = textInk(kPrint, "en", name, namesize), b = textInk(kRound, lang, line, linesize);
+    auto height = [&] { return a.above + a.below + gap + b.above + b.below; };
+    // Both lines shrunk alike when together they are taller than the room.
+    for (int tries = 0; tries < 8 && height() > bottom - top; ++tries) {
+        const double k = (bottom - top - gap) / (height() - gap);
+        namesize *= k;
+        linesize *= k;
+        a = textInk(kPrint, "en", name, namesize);
+        b = textInk(kRound, lang, line, linesize);
+    }
+    const double y = top + (bottom - top - height()) / 2;
+    const double centre = (left + right) / 2;
     const TextStyle style{0xffffff, 0x9a9a9a, 0, 0};
-    drawText(cr, kPrint, "en", name, fitSize(kPrint, "en", name, 44, 196), 108, 74, Align::Centre, style);
-    drawText(cr, kRound, lang, line, fitSize(kRound, lang, line, 26, 196), 108, 112, Align::Centre, style);
+    drawText(cr, kPrint, "en", name, namesize, centre, y + a.above, Align::Centre, style);
+    drawText(cr, kRound, lang, line, linesize, centre, y + a.above + a.below + gap + b.above, Align::Centre, style);
 }
 
 void farmPicture(cairo_t* cr, double w, double h) {

@@ -186,6 +186,24 @@ double textWidth(std::string_view family, std::string_view language, std::string
     return shape(pick(family, language, text), text, size).width;
 }
 
+Ink textInk(std::string_view family, std::string_view language, std::string_view text, double size) {
+    std::lock_guard<std::mutex> lock(fonts().mutex);
+    Face& f = pick(family, language, text);
+    Shaped s = shape(f, text, size);
+    cairo_matrix_t scale, identity;
+    cairo_matrix_init_scale(&scale, size, size);
+    cairo_matrix_init_identity(&identity);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_scaled_font_t* font = cairo_scaled_font_create(f.cairo, &scale, &identity, options);
+    cairo_text_extents_t e{};
+    cairo_scaled_font_glyph_extents(font, s.glyphs.data(), static_cast<int>(s.glyphs.size()), &e);
+    cairo_scaled_font_destroy(font);
+    cairo_font_options_destroy(options);
+    return {-e.y_bearing, e.height + e.y_bearing};
+}
+
 double fitSize(std::string_view family, std::string_view language, std::string_view text, double size,
                double maxWidth) {
     const double w = textWidth(family, language, text, size);

@@ -24,6 +24,11 @@ void drawText(cairo_t* cr, std::string_view family, std::string_view language, s
               double x, double y, Align align, const TextStyle& style);
 // Width of the line at that size.
 double textWidth(std::string_view family, std::string_view language, std::string_view text, double size);
+// How far the line's letters reach above and below its baseline at that size.
+struct Ink {
+    double above = 0, below = 0;
+};
+Ink textInk(std::string_view family, std::string_view language, std::string_view text, double size);
 // The largest size up to `size` at which the line fits in `maxWidth`.
 double fitSize(std::string_view family, std::string_view language, std::string_view text, double size,
                double maxWidth);
