@@ -1,6 +1,7 @@
 #include "scenes/title/layout.hpp"
 
 #include "app/config.hpp"
+#include "scenes/shared/placedtext.hpp"
 
 #include <map>
 
@@ -111,16 +112,8 @@ bannertarget bannerlink(const app::StoreSelector& store, bannerlinks links, int 
 
 eng::Text* titletext(eng::Engine& engine, const std::string& name, const std::string& words, const std::string& font,
                      float size, eng::Color color, float x, float y, float alpha, eng::TextAlign align) {
-    eng::TextStyle style;
-    style.font = font;
-    style.size = size;
-    style.color = color;
-    style.align = align;
-    eng::Text* t = engine.newText(nullptr, words, style);
-    t->name = name;
-    t->x = x;
-    t->y = y;
-    t->alpha = alpha;
+    eng::Text* t = scenes::placedtext(engine, nullptr, name, words, font, size, color, x, y, alpha);
+    // One line: its left edge at x.
     if (align == eng::TextAlign::Left) t->anchorX = 0;
     return t;
 }
