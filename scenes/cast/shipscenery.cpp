@@ -1,5 +1,7 @@
 #include "scenes/cast/shipscenery.hpp"
 
+#include "scenes/shared/placedimage.hpp"
+
 #include <eng/engine.hpp>
 
 namespace cast {
@@ -7,10 +9,8 @@ namespace cast {
 namespace {
 
 eng::Image* wave(eng::Engine& engine, const char* name, float height, float y, float xscale) {
-    eng::Image* w = engine.newImage(nullptr, std::string("skerrowsprites/") + name + ".png", 600, height);
-    w->name = name;
-    w->x = 239;
-    w->y = y;
+    eng::Image* w = scenes::placedimage(engine, nullptr, name, std::string("skerrowsprites/") + name + ".png", 600,
+                                        height, 239, y);
     w->xScale = xscale;
     return w;
 }

@@ -2,7 +2,7 @@
 // The title's scenery: the background picture, the heroship by its rig drifting
 // and bobbing on the title's two waves, and the title art. It takes no touch of
 // its own; the strip drags by the background.
-#include "scenes/cast/decorations.hpp"
+#include "scenes/cast/shipscenery.hpp"
 #include "scenes/title/variant.hpp"
 
 #include <eng/display.hpp>
@@ -14,8 +14,6 @@ struct testaccess;
 
 class scenery {
 public:
-    static constexpr float driftstep = 0.05f;  // x added to each ship part per frame
-
     scenery(eng::Engine& engine, const titlevariant& variant) : engine_(engine), variant_(variant) {}
     scenery(const scenery&) = delete;
     scenery& operator=(const scenery&) = delete;
@@ -29,7 +27,7 @@ public:
     // start playing before the title art goes in).
     void layer(eng::Group* group);
     // One frame's drift of the ship, without bound.
-    void drift() { ship_.drift(driftstep); }
+    void drift() { ship_.drift(); }
 
     eng::Image* background() const { return background_; }
 
@@ -37,11 +35,8 @@ private:
     friend struct testaccess;
     eng::Engine& engine_;
     const titlevariant& variant_;
-    cast::livescene shipdefinition_;
-    cast::decorations ship_;
+    cast::shipscenery ship_;
     eng::Image* background_ = nullptr;
-    eng::Image* wave3_ = nullptr;
-    eng::Image* wave3b_ = nullptr;
     eng::Image* titletext_ = nullptr;
 };
 

@@ -110,8 +110,6 @@ std::string show(const stagebox& b) {
 
 class TextFit : public ::testing::TestWithParam<std::string_view> {};
 
-void PrintTo(std::string_view code, std::ostream* os) { *os << testsupport::textName(code); }
-
 TEST_P(TextFit, EveryTextOfEachGroupKeepsClearOfTheOthersAndInsideItsPlace) {
     const std::string language(GetParam());
     for (const SceneRow& row : kScenes) {
@@ -144,7 +142,12 @@ TEST_P(TextFit, EveryTextOfEachGroupKeepsClearOfTheOthersAndInsideItsPlace) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLanguage, TextFit, ::testing::ValuesIn(text::languageCodes));
+// Each row named by its language code ("zh_hyphen_Hans").
+std::string languageName(const ::testing::TestParamInfo<std::string_view>& info) {
+    return testsupport::textName(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, TextFit, ::testing::ValuesIn(text::languageCodes), languageName);
 
 // Where the letters of a picture are drawn on the stage: its opaque pixels.
 stagebox opaqueof(eng::Image& image) {
@@ -192,6 +195,6 @@ TEST_P(BannerArt, TheBannersWordsStayInsideItsFrameAndClearOfItsPicture) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLanguage, BannerArt, ::testing::ValuesIn(text::languageCodes));
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, BannerArt, ::testing::ValuesIn(text::languageCodes), languageName);
 
 }  // namespace

@@ -243,7 +243,7 @@ TEST(TitleScenery, ObjectsStandWhereTheTitleBuildsThem) {
 
     // The ship by the decoration rig: the heroship's parts from its hull at
     // (161, 193), scale 0.63, flags playing "red".
-    const cast::builtkind* ship = g.state().ship.find(cast::kinds::heroship);
+    const cast::builtkind* ship = g.state().ship;
     ASSERT_NE(ship, nullptr);
     const struct {
         const char* part;
@@ -270,7 +270,7 @@ TEST(TitleScenery, ObjectsStandWhereTheTitleBuildsThem) {
 TEST(TitleScenery, ShipDriftsWithoutBoundAndBobsWithTheWaves) {
     TitleGame g;
     title::testaccess s = g.state();
-    const cast::builtkind* ship = g.state().ship.find(cast::kinds::heroship);
+    const cast::builtkind* ship = g.state().ship;
     eng::Node* hull = ship->anchor();
     // Half the bob pair: 2200 ms of bobup, which lifts the ship 5 and wave3 4,
     // and lowers wave3b 3.5.

@@ -26,10 +26,10 @@ struct testaccess {
           titlemusic(s.titlemusic_),
           moveeverything(s.moveeverything_),
           background(s.scenery_.background_),
-          wave3(s.scenery_.wave3_),
-          wave3b(s.scenery_.wave3b_),
+          wave3(s.scenery_.ship_.wave3()),
+          wave3b(s.scenery_.ship_.wave3b()),
           titletext(s.scenery_.titletext_),
-          ship(s.scenery_.ship_),
+          ship(s.scenery_.ship_.ship()),
           thumbnails(s.strip_.thumbs_),
           puzzletouched(s.strip_.puzzletouched_),
           backgroundtouched(s.strip_.backgroundtouched_),
@@ -89,8 +89,9 @@ struct testaccess {
     scenes::frameslot& moveeverything;
     // The scenery.
     eng::Image*& background;
-    eng::Image*&wave3, *&wave3b, *&titletext;
-    cast::decorations& ship;
+    eng::Image *wave3, *wave3b;
+    eng::Image*& titletext;
+    const cast::builtkind* ship;  // the heroship's parts
     // The strip.
     std::array<eng::Image*, strip::thumbnails>& thumbnails;
     std::array<scenes::touchslot, strip::thumbnails>& puzzletouched;
