@@ -6,6 +6,9 @@
 #include "scenes/puzzles/puzzle4.hpp"
 #include "scenes/puzzles/puzzle5.hpp"
 #include "scenes/puzzles/puzzle6.hpp"
+#include "scenes/puzzles/puzzle7.hpp"
+#include "scenes/puzzles/puzzle8.hpp"
+#include "scenes/puzzles/puzzle9.hpp"
 
 namespace puzzles {
 
@@ -17,6 +20,9 @@ const std::vector<std::pair<std::string, const puzzle::scenedefinition*>>& allde
         {"puzzle4", &puzzle4()},
         {"puzzle5", &puzzle5()},
         {"puzzle6", &puzzle6()},
+        {"puzzle7", &puzzle7()},
+        {"puzzle8", &puzzle8()},
+        {"puzzle9", &puzzle9()},
     };
     return all;
 }

@@ -147,6 +147,33 @@ void harbour(cairo_t* cr, bool night) {
     paintFlat(cr, night ? 0x4d5670 : 0xb9a27c, 1.2);
 }
 
+// A stone quay reaching left from the pier wall by day, its top a little above
+// the water, on which small figures stand far off.
+void quay(cairo_t* cr) {
+    const double left = 104, right = 222, top = kHorizon - 9, front = kHorizon - 4, foot = kHorizon + 9;
+    poly(cr, {{left, front}, {left + 6, top}, {right, top}, {right, front}});
+    paintFlat(cr, 0xd8c6a0, 1.3);
+    cairo_rectangle(cr, left, front, right - left, foot - front);
+    paintShape(cr, 0xb9a27c, 1.4, 0.2);
+    // The stones of its face.
+    cairo_new_path(cr);
+    for (int row = 0; row < 2; ++row) {
+        const double y = front + 1 + row * 6.5;
+        for (double x = left + 8 + row * 7; x < right - 4; x += 14) {
+            cairo_move_to(cr, x, y);
+            cairo_line_to(cr, x, y + 5);
+        }
+    }
+    cairo_move_to(cr, left, front + 6.5);
+    cairo_line_to(cr, right, front + 6.5);
+    strokeInk(cr, 0.9, 0.45);
+    // Two mooring posts.
+    for (double x : {left + 14, right - 30}) {
+        roundRect(cr, x - 2.5, top - 6, 5, 7, 1.5);
+        paintFlat(cr, 0x8a5a32, 1);
+    }
+}
+
 void drawBeachBack(cairo_t* cr) {
     sky(cr, 0x4fc3f7, 0xd4f4ff);
     smilingSun(cr, 64, 52, 26);
@@ -158,6 +185,35 @@ void drawBeachBack(cairo_t* cr) {
     hills(cr, {{270, kHorizon + 3}, {300, kHorizon - 16}, {334, kHorizon - 22}, {372, kHorizon + 3}}, 0x74c76d,
           kHorizon + 5);
     sea(cr, 0x37b6e8, 0x0f7fc0, false);
+}
+
+// A low islet near the front, a sandy shore round a grassy top, on which animals
+// stand above the waves; its foot lies low enough for the second wave set to hide.
+void nearIslet(cairo_t* cr) {
+    cairo_new_path(cr);
+    smooth(cr, {{58, 300}, {82, 252}, {120, 232}, {180, 224}, {240, 222}, {290, 230}, {324, 254}, {342, 300}},
+           false);
+    cairo_close_path(cr);
+    paintShape(cr, 0xf7dc8f, 2, 0.12);
+    cairo_new_path(cr);
+    smooth(cr, {{96, 246}, {128, 229}, {184, 221}, {242, 219}, {286, 227}, {306, 240}}, false);
+    smooth(cr, {{306, 240}, {270, 238}, {230, 241}, {180, 240}, {134, 243}, {96, 246}}, false);
+    cairo_close_path(cr);
+    paintShape(cr, 0x63c45e, 1.8, 0.15);
+    // Tufts of grass and a few pebbles on the sand.
+    for (auto [x, y] : {std::pair{116.0, 236.0}, {206.0, 223.0}, {276.0, 229.0}}) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, x - 5, y + 2);
+        cairo_line_to(cr, x - 2, y - 6);
+        cairo_line_to(cr, x, y + 1);
+        cairo_line_to(cr, x + 3, y - 7);
+        cairo_line_to(cr, x + 5, y + 2);
+        paintFlat(cr, 0x4fae4a, 1.2);
+    }
+    for (auto [x, y, r] : {std::tuple{92.0, 268.0, 4.0}, {304.0, 262.0, 5.0}, {150.0, 256.0, 3.0}}) {
+        ellipse(cr, x, y, r * 1.4, r);
+        paintShape(cr, 0xbfb3a2, 1.2, 0.2);
+    }
 }
 
 void drawIslandBack(cairo_t* cr) {
@@ -180,6 +236,7 @@ void drawIslandBack(cairo_t* cr) {
     cairo_close_path(cr);
     paintFlat(cr, 0xf7dc8f, 1.4);
     sea(cr, 0x3bc2ea, 0x1182c4, false);
+    nearIslet(cr);
 }
 
 void drawPierBack(cairo_t* cr, bool night) {
@@ -194,10 +251,12 @@ void drawPierBack(cairo_t* cr, bool night) {
         cloud(cr, 300, 40, 20);
     }
     harbour(cr, night);
-    if (night)
+    if (night) {
         sea(cr, 0x294d8f, 0x0f2352, true);
-    else
+    } else {
         sea(cr, 0x39b8e6, 0x0f7dbd, false);
+        quay(cr);
+    }
 }
 
 void drawNightShipBack(cairo_t* cr) {
