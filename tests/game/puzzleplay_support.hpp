@@ -98,6 +98,53 @@ inline std::vector<std::string> tail(const std::vector<std::string>& all, size_t
     return {all.end() - static_cast<long>(std::min(count, all.size())), all.end()};
 }
 
+// One celebration frame's idle rolls in a scene: the draws answered by range,
+// the ranges asked in order (the star's chance first, then a roll per shown
+// animal and at once a pick for each roll that hits), and the parts by name
+// that the picks set playing and those left still.
+struct IdleFrame {
+    int scene;
+    std::vector<std::pair<std::pair<int, int>, std::vector<int>>> answers;
+    std::vector<std::pair<int, int>> asked;
+    std::vector<const char*> playing, notplaying;
+};
+
+// Plays the scene to its celebration and checks the frame; a further frame
+// without hits draws the rolls alone.
+inline void expectidleframe(const IdleFrame& c) {
+    SCOPED_TRACE("puzzle" + std::to_string(c.scene));
+    PuzzleGame g(scenesetup(c.scene));
+    complete(g);
+    ScriptedDraws draws;
+    for (const auto& [range, values] : c.answers)
+        for (int v : values) draws.queues[range].push_back(v);
+    script(g, draws);
+    g.frames(1);
+    EXPECT_EQ(draws.asked, c.asked);
+    auto sprite = [&](const char* name) { return dynamic_cast<eng::Sprite*>(livepart(g, name)); };
+    for (const char* name : c.playing) EXPECT_TRUE(sprite(name)->isPlaying()) << name;
+    for (const char* name : c.notplaying) EXPECT_FALSE(sprite(name)->isPlaying()) << name;
+    // The star's chance and the rolls draw from ranges of 10 and more, the picks from 2 or 3.
+    std::vector<std::pair<int, int>> rollsonly;
+    for (const auto& range : c.asked)
+        if (range.second >= 10) rollsonly.push_back(range);
+    draws.asked.clear();
+    g.frames(1);
+    EXPECT_EQ(draws.asked, rollsonly);
+}
+
+// A silent stand-in for the title to leave to: the title brings in sounds of
+// its own, and what counts is that nothing of the puzzle scene sounds after its
+// teardown.
+class QuietTitle : public eng::Scene {
+public:
+    explicit QuietTitle(eng::Engine& engine) : engine_(engine) {}
+    eng::Group* create() override { return engine_.newGroup(); }
+
+private:
+    eng::Engine& engine_;
+};
+
 inline std::vector<std::string> calls(eng::Engine& engine) {
     std::vector<std::string> out;
     for (const eng::testaudio::Call& c : eng::testaudio::calls(engine.audio())) {

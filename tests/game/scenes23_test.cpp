@@ -117,51 +117,21 @@ TEST(Scenes23, HeadsSwayFromTheFirstFrameAfterCompletion) {
 // One celebration frame draws, after the star's chance, one roll per shown
 // animal in the fixed order, and a pick at once for each roll that hits.
 TEST(Scenes23, IdleRollsInEachScenesOrder) {
-    struct Pick {
-        cast::kindname kind;
-        const char* part;
-    };
-    struct Case {
-        int scene;
-        std::vector<std::pair<std::pair<int, int>, std::vector<int>>> answers;  // by range
-        std::vector<std::pair<int, int>> asked;
-        std::vector<Pick> playing, notplaying;
-    };
-    const Case cases[] = {
+    const IdleFrame cases[] = {
         // Bear (blinks on 1), lion (tail on 2), tiger (tail on 2).
         {2,
          {{{1, 40}, {10, 12}}, {{1, 50}, {8}}, {{1, 2}, {1, 2, 1}}},
          {{1, 10}, {1, 40}, {1, 2}, {1, 40}, {1, 2}, {1, 50}, {1, 2}},
-         {{kinds::bear, "eyes"}, {kinds::lion, "tail"}},
-         {{kinds::tiger, "tail"}}},
+         {"bear.eyes", "lion.tail"},
+         {"tiger.tail"}},
         // Bear (nothing on 2), lion (nothing on 1), parrot (beak on 2).
         {3,
          {{{1, 40}, {10, 12, 36}}, {{1, 2}, {2, 1, 2}}},
          {{1, 10}, {1, 40}, {1, 2}, {1, 40}, {1, 2}, {1, 40}, {1, 2}},
-         {{kinds::parrot, "beak"}},
-         {{kinds::bear, "eyes"}, {kinds::lion, "tail"}, {kinds::parrot, "eyes"}, {kinds::parrot, "legs"}}},
+         {"parrot.beak"},
+         {"bear.eyes", "lion.tail", "parrot.eyes", "parrot.legs"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE("puzzle" + std::to_string(c.scene));
-        PuzzleGame g(scenesetup(c.scene));
-        complete(g);
-        ScriptedDraws draws;
-        for (const auto& [range, values] : c.answers)
-            for (int v : values) draws.queues[range].push_back(v);
-        script(g, draws);
-        g.frames(1);
-        EXPECT_EQ(draws.asked, c.asked);
-        auto sprite = [&](const Pick& p) { return g.scene().decor().find(p.kind)->find(p.part)->sprite; };
-        for (const Pick& p : c.playing) EXPECT_TRUE(sprite(p)->isPlaying()) << p.kind << " " << p.part;
-        for (const Pick& p : c.notplaying) EXPECT_FALSE(sprite(p)->isPlaying()) << p.kind << " " << p.part;
-        // A frame without hits draws the rolls alone.
-        draws.asked.clear();
-        g.frames(1);
-        std::vector<std::pair<int, int>> rollsonly;
-        for (const auto& range : c.asked)
-            if (range != std::pair{1, 2}) rollsonly.push_back(range);
-        EXPECT_EQ(draws.asked, rollsonly);
-    }
+    for (const IdleFrame& c : cases) expectidleframe(c);
 }
 
 }  // namespace

@@ -329,16 +329,7 @@ TEST(Scene6, TheLionsHeadSwaysBetweenMinusThreePointEightAndFour) {
 // ---- the idle rolls ----
 
 TEST(Scenes456, IdleRollsInEachScenesOrder) {
-    struct Pick {
-        const char* part;
-    };
-    struct Case {
-        int scene;
-        std::vector<std::pair<std::pair<int, int>, std::vector<int>>> answers;  // by range
-        std::vector<std::pair<int, int>> asked;
-        std::vector<const char*> playing, notplaying;
-    };
-    const Case cases[] = {
+    const IdleFrame cases[] = {
         // The bear (blinks on 1), then the shark (blinks on 1).
         {4,
          {{{1, 40}, {10, 26}}, {{1, 2}, {1, 1}}},
@@ -354,20 +345,7 @@ TEST(Scenes456, IdleRollsInEachScenesOrder) {
         // The lion alone (tail on 2).
         {6, {{{1, 40}, {12}}, {{1, 2}, {2}}}, {{1, 10}, {1, 40}, {1, 2}}, {"lion.tail"}, {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE("puzzle" + std::to_string(c.scene));
-        PuzzleGame g(scenesetup(c.scene));
-        complete(g);
-        ScriptedDraws draws;
-        for (const auto& [range, values] : c.answers)
-            for (int v : values) draws.queues[range].push_back(v);
-        script(g, draws);
-        g.frames(1);
-        EXPECT_EQ(draws.asked, c.asked);
-        auto sprite = [&](const char* name) { return dynamic_cast<eng::Sprite*>(livepart(g, name)); };
-        for (const char* name : c.playing) EXPECT_TRUE(sprite(name)->isPlaying()) << name;
-        for (const char* name : c.notplaying) EXPECT_FALSE(sprite(name)->isPlaying()) << name;
-    }
+    for (const IdleFrame& c : cases) expectidleframe(c);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,23 @@ std::vector<std::string> liveparts(int scene) {
         case 6:
             return {"waves.wave2b", "waves.wave2a", "waves.wave2", "beach.beach", "palmtree.palmtree",
                     "lion.body",    "lion.head",    "lion.tail",   "treasure.treasure"};
+        case 7:
+            return {"tiger.tail", "tiger.body", "tiger.head",   "waves.wave2",  "shark.body",
+                    "shark.eyes", "waves.wave2b", "giraffe.tail", "giraffe.ears", "giraffe.body"};
+        case 8:
+            out = {"heroship.sails", "bear.arm", "bear.body", "bear.eyes", "heroship.hull", "heroship.flag1",
+                   "heroship.flag2", "heroship.flag3"};
+            for (const char* name : {"waves.wave1b", "waves.wave1a", "waves.wave1", "beach.beach", "tiger.tail",
+                                     "tiger.body", "tiger.head"})
+                out.push_back(name);
+            return out;
+        case 9:
+            return {"skerrowship.sails", "bear.arm",          "bear.body",         "bear.eyes",
+                    "skerrowship.hull",  "skerrowship.flag1", "skerrowship.flag2", "skerrowship.flag3",
+                    "waves.wave1b",      "waves.wave1a",      "shark.body",        "shark.eyes",
+                    "waves.wave1",       "dock.dock",         "treasure.treasure", "parrot.body",
+                    "parrot.eyes",       "parrot.beak",       "parrot.legs",       "giraffe.tail",
+                    "giraffe.ears",      "giraffe.body"};
     }
     return out;
 }
@@ -54,6 +72,7 @@ std::vector<std::string> liveparts(int scene) {
 struct Place {
     const char* part;
     float x, y, xscale, yscale;
+    float rotation = 0;  // only a shark's placement turns it
 };
 
 struct PlacesCase {
@@ -78,7 +97,7 @@ TEST_P(ScenePlaces, EveryPartStandsWhereItsRigPutsIt) {
         EXPECT_NEAR(o->y, p.y, 1e-3);
         EXPECT_FLOAT_EQ(o->xScale, p.xscale);
         EXPECT_FLOAT_EQ(o->yScale, p.yscale);
-        EXPECT_FLOAT_EQ(o->rotation, 0);
+        EXPECT_FLOAT_EQ(o->rotation, p.rotation);
         EXPECT_FALSE(o->isVisible) << "nothing of the live scene shows before the last snap";
     }
     std::vector<cast::kindname> built;
@@ -171,7 +190,66 @@ INSTANTIATE_TEST_SUITE_P(
                     {"waves.wave2a", 288, 210, 1, 1},
                     {"waves.wave2b", 288, 186, 1, 1}},
                    {kinds::lion, kinds::waves, kinds::treasure, kinds::beach, kinds::palmtree},
-                   {"ship", "sails", "flags", "bear", "tiger", "giraffe", "parrot", "shark", "dock", "wave1"}}));
+                   {"ship", "sails", "flags", "bear", "tiger", "giraffe", "parrot", "shark", "dock", "wave1"}},
+        // The tiger is mirrored, so its head stands 15.37 right of its body; the
+        // shark and its eye are turned by 40 degrees.
+        PlacesCase{7,
+                   {{"tiger.body", 257.5f, 215, -0.29f, 0.29f},
+                    {"tiger.head", 272.87f, 215, -0.29f, 0.29f},
+                    {"tiger.tail", 257.5f, 215, -0.29f, 0.29f},
+                    {"giraffe.body", 332, 190, 0.33f, 0.33f},
+                    {"giraffe.ears", 332, 190, 0.33f, 0.33f},
+                    {"giraffe.tail", 332, 190, 0.33f, 0.33f},
+                    {"shark.body", 202, 287, 1, 1, 40},
+                    {"shark.eyes", 202, 287, 1, 1, 40},
+                    {"waves.wave2", 288, 313, 1, 1},
+                    {"waves.wave2b", 288, 304, 1, 1}},
+                   {kinds::tiger, kinds::giraffe, kinds::shark, kinds::waves},
+                   {"ship", "sails", "flags", "bear", "lion", "parrot", "treasure", "beach", "palmtree", "dock",
+                    "wave1", "wave2a"}},
+        PlacesCase{8,
+                   {{"heroship.hull", 351, 158, 0.69f, 0.69f},
+                    {"heroship.sails", 351, 82.79f, 0.69f, 0.69f},
+                    {"heroship.flag1", 256.47f, 33.8f, 0.69f, 0.69f},
+                    {"heroship.flag2", 319.95f, 8.27f, 0.69f, 0.69f},
+                    {"heroship.flag3", 391.02f, 37.25f, 0.69f, 0.69f},
+                    {"bear.body", 248, 95, 0.27f, 0.27f},
+                    {"bear.eyes", 248, 95, 0.27f, 0.27f},
+                    {"bear.arm", 248, 95, 0.27f, 0.27f},
+                    {"tiger.body", 282, 246, 1, 1},
+                    {"tiger.head", 229, 246, 1, 1},
+                    {"tiger.tail", 282, 246, 1, 1},
+                    {"beach.beach", 289, 257, -1, 1},
+                    {"waves.wave1", 288, 274, -1, 1},
+                    {"waves.wave1a", 288, 222, -1, 1},
+                    {"waves.wave1b", 288, 201, -1, 1}},
+                   {kinds::heroship, kinds::bear, kinds::tiger, kinds::beach, kinds::waves},
+                   {"skerrowship", "skerrowsails", "giraffe", "lion", "parrot", "shark", "treasure", "palmtree",
+                    "dock", "wave2"}},
+        // The ship and its bear wait left of the picture; the shark is turned by 25.
+        PlacesCase{9,
+                   {{"skerrowship.hull", -51, 156, 0.69f, 0.69f},
+                    {"skerrowship.sails", -51, 80.1f, 0.69f, 0.69f},
+                    {"skerrowship.flag1", -145.53f, 32.49f, 0.69f, 0.69f},
+                    {"skerrowship.flag2", -82.05f, 6.96f, 0.69f, 0.69f},
+                    {"skerrowship.flag3", -10.98f, 35.94f, 0.69f, 0.69f},
+                    {"bear.body", -156, 95, 0.27f, 0.27f},
+                    {"bear.eyes", -156, 95, 0.27f, 0.27f},
+                    {"bear.arm", -156, 95, 0.27f, 0.27f},
+                    {"giraffe.body", 239, 102, 0.33f, 0.33f},
+                    {"giraffe.ears", 239, 102, 0.33f, 0.33f},
+                    {"parrot.body", 365, 142, 0.31f, 0.31f},
+                    {"parrot.legs", 365, 142, 0.31f, 0.31f},
+                    {"shark.body", 171, 255, 1, 1, 25},
+                    {"shark.eyes", 171, 255, 1, 1, 25},
+                    {"treasure.treasure", 281, 132, 0.14f, 0.14f},
+                    {"dock.dock", 288, 238, -1, 1},
+                    {"waves.wave1", 288, 274, -1, 1},
+                    {"waves.wave1a", 288, 222, -1, 1},
+                    {"waves.wave1b", 288, 201, -1, 1}},
+                   {kinds::skerrowship, kinds::bear, kinds::giraffe, kinds::parrot, kinds::shark, kinds::treasure,
+                    kinds::dock, kinds::waves},
+                   {"hero", "tiger", "lion", "beach", "palmtree", "wave2"}}));
 
 // ---- completion at every count ----
 
@@ -188,6 +266,9 @@ class SceneCounts : public ::testing::TestWithParam<CountCase> {};
 TEST_P(SceneCounts, EndInTheSameLiveSceneInTheSameLayerOrder) {
     const CountCase& c = GetParam();
     PuzzleGame g(scenesetup(c.scene, c.pieces, c.width, c.height));
+    std::map<const eng::Node*, float> built;  // each part's rotation as built
+    for (const cast::builtkind& k : g.scene().decor().kinds())
+        for (const cast::builtpart& p : k.parts) built[p.object] = p.object->rotation;
     solve(g, 1);
     g.frames(60);
     // Until the last snap nothing of the live scene shows, moves or turns.
@@ -196,7 +277,7 @@ TEST_P(SceneCounts, EndInTheSameLiveSceneInTheSameLayerOrder) {
     for (const cast::builtkind& k : g.scene().decor().kinds())
         for (const cast::builtpart& p : k.parts) {
             EXPECT_FALSE(p.object->isVisible) << p.object->name;
-            EXPECT_FLOAT_EQ(p.object->rotation, 0) << p.object->name;
+            EXPECT_FLOAT_EQ(p.object->rotation, built[p.object]) << p.object->name;
             EXPECT_FALSE(g.engine().isAnimating(p.object)) << p.object->name;
         }
     complete(g);
@@ -241,6 +322,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CountCase{5, 9, 1920, 1280}, CountCase{5, 12, 960, 640}, CountCase{5, 16, 1920, 1280},
                       CountCase{5, 20, 960, 640}, CountCase{5, 24, 960, 640}, CountCase{6, 9, 960, 640},
                       CountCase{6, 12, 960, 640}, CountCase{6, 16, 960, 640}, CountCase{6, 20, 1920, 1280},
-                      CountCase{6, 24, 1920, 1280}));
+                      CountCase{6, 24, 1920, 1280}, CountCase{7, 9, 960, 640}, CountCase{7, 12, 1920, 1280},
+                      CountCase{7, 16, 960, 640}, CountCase{7, 20, 1920, 1280}, CountCase{7, 24, 960, 640},
+                      CountCase{8, 9, 1920, 1280}, CountCase{8, 12, 960, 640}, CountCase{8, 16, 1920, 1280},
+                      CountCase{8, 20, 960, 640}, CountCase{8, 24, 1920, 1280}, CountCase{9, 9, 960, 640},
+                      CountCase{9, 12, 1920, 1280}, CountCase{9, 16, 960, 640}, CountCase{9, 20, 1920, 1280},
+                      CountCase{9, 24, 960, 640}));
 
 }  // namespace

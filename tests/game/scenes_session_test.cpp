@@ -87,7 +87,8 @@ TEST_P(SceneSession, FromItsThumbnailToTheCelebrationAndBack) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SceneSession,
                          ::testing::Values(Visit{2, "lion.head"}, Visit{3, "lion.head"}, Visit{4, "shark.body"},
-                                           Visit{5, "heroship.hull"}, Visit{6, "lion.head"}),
+                                           Visit{5, "heroship.hull"}, Visit{6, "lion.head"},
+                                           Visit{7, "shark.eyes"}, Visit{8, "tiger.head"}, Visit{9, "shark.body"}),
                          [](const ::testing::TestParamInfo<Visit>& info) {
                              return "puzzle" + std::to_string(info.param.scene);
                          });
