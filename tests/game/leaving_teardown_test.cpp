@@ -51,17 +51,6 @@ void carry(PuzzleGame& g) {
 
 class LeavingTeardown : public ::testing::TestWithParam<Trigger> {};
 
-// The title as a silent stand-in: the title brings in sounds of its own, and
-// what counts here is that nothing of the puzzle scene sounds after its teardown.
-class QuietTitle : public eng::Scene {
-public:
-    explicit QuietTitle(eng::Engine& engine) : engine_(engine) {}
-    eng::Group* create() override { return engine_.newGroup(); }
-
-private:
-    eng::Engine& engine_;
-};
-
 TEST_P(LeavingTeardown, RunsTheTeardownOnceAndAsksForTheTitleAfter100ms) {
     PuzzleGame g;
     app::installBackKey(g.scene().app());
