@@ -3,21 +3,12 @@
 // already decoded, and once the handle and the objects are gone so is the art.
 #include "display_test_support.hpp"
 
+#include "../../engine/src/display/decode.hpp"
+#include "../../engine/src/display/workers.hpp"
+
 #include <eng/assets.hpp>
 
-#include <chrono>
-#include <thread>
-
 using namespace displaytest;
-
-namespace {
-
-// Waits (a bounded while) for the workers to finish; never needed for the result.
-void settle(const eng::ImagePrefetch& p) {
-    for (int i = 0; i < 2000 && !p.ready(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-}
-
-}  // namespace
 
 TEST(DisplayPrefetch, APrefetchedPictureIsTakenAsItIs) {
     DisplayHost host(960, 640);
@@ -27,7 +18,7 @@ TEST(DisplayPrefetch, APrefetchedPictureIsTakenAsItIs) {
     writeSolid(host.assets() / "m1.png", 40, 40, kWhite);
     eng::ImagePrefetch ahead = e.prefetchImages({"deco.png", "sheet.png", "nothere.png"}, {"m1.png"});
     EXPECT_EQ(ahead.size(), 3u);  // the missing file is left to its request, which warns
-    settle(ahead);
+    e.waitForDecodes();
     ASSERT_TRUE(ahead.ready());
     ASSERT_EQ(ahead.pictures().size(), 2u);
 
@@ -68,4 +59,35 @@ TEST(DisplayPrefetch, APictureNotYetDecodedIsWaitedForAlone) {
     eng::Image* last = e.newImage(nullptr, files.back(), 300, 200);
     last->anchorX = last->anchorY = 0;
     EXPECT_TRUE(near(host.pixel(2, 2), {11, 0, 220}, 8));  // its own pixels, whatever the others do
+}
+
+// The decode workers' queues do not keep a decode alive: one whose requesters
+// have gone is dropped with its file's bytes, while those still wanted are all
+// decoded by the time waitIdle returns, however loaded the machine.
+TEST(DisplayPrefetch, WorkersDropWhatNobodyWantsAndGoIdleWhenTheRestIsDecoded) {
+    DisplayHost host(960, 640);
+    writePng(host.assets() / "big.png", 700, 500, [](int x, int y) { return Rgba{x % 256, y % 256, 9, 255}; });
+    std::string bytes;
+    ASSERT_TRUE(eng::decode::readFile((host.assets() / "big.png").string(), bytes));
+
+    eng::detail::DecodeWorkers workers;
+    workers.waitIdle();  // nothing asked for yet: returns at once
+    std::vector<std::shared_ptr<eng::detail::PendingPicture>> wanted;
+    std::vector<std::weak_ptr<eng::detail::PendingPicture>> dropped;
+    for (int i = 0; i < 24; ++i) {
+        auto job = std::make_shared<eng::detail::PendingPicture>(bytes, eng::decode::Target::Colour, 0);
+        workers.submit(job, i % 3 == 0);
+        if (i % 2 == 0) {
+            wanted.push_back(std::move(job));
+        } else {
+            dropped.push_back(job);
+        }
+    }
+    workers.waitIdle();
+    for (const auto& job : wanted) {
+        ASSERT_TRUE(job->done());
+        EXPECT_EQ(job->pixels.width(), 700);
+    }
+    for (const auto& job : dropped) EXPECT_TRUE(job.expired()) << "a worker or a queue still holds a dropped decode";
+    workers.waitIdle();  // and again, with nothing queued
 }

@@ -14,18 +14,16 @@
 
 #include <eng/engine.hpp>
 #include <eng/scene.hpp>
+#include <eng/testaudio.hpp>
 
 #include <gtest/gtest.h>
 
 #include <malloc.h>  // malloc_usable_size
 
-#include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
-#include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
@@ -66,20 +64,11 @@ long long heldBytes() {
 }
 
 // The count once the picture decoders have finished what the last scene asked of
-// them ahead of need: a file waiting to be decoded is held on the heap until a
-// worker has decoded it. Counted again every few milliseconds until it holds
-// still, within a bound, taking the lowest.
-long long settledHeldBytes() {
-    long long lowest = heldBytes();
-    int still = 0;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (still < 10 && std::chrono::steady_clock::now() < until) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        const long long now = heldBytes();
-        still = now == lowest ? still + 1 : 0;
-        lowest = std::min(lowest, now);
-    }
-    return lowest;
+// them ahead of need (a file waiting to be decoded is held on the heap until a
+// worker has decoded it, or until nobody wants it).
+long long settledHeldBytes(eng::Engine& engine) {
+    engine.waitForDecodes();
+    return heldBytes();
 }
 
 bool tapNamed(game::Game& game, const char* name) {
@@ -111,6 +100,10 @@ TEST(VisitsHeap, TwoHundredVisitsOfScene1KeepTheHeapFlat) {
     game.start();
     game.engine().advance(testsupport::TestGame::titleShownAt);
     ASSERT_EQ(game.engine().scenes().currentName(), "title");
+    // The music's decode, on a thread of its own since launch, has finished and
+    // been taken by a tick.
+    eng::testaudio::decoded(game.engine().audio(), game.context().backgroundMusic);
+    game.engine().step();
 
     // Some visits first, so that what is made once and kept (fonts, caches) is there.
     constexpr int kWarmUp = 50, kVisits = 200;
@@ -119,9 +112,9 @@ TEST(VisitsHeap, TwoHundredVisitsOfScene1KeepTheHeapFlat) {
         SCOPED_TRACE("visit " + std::to_string(visit));
         visitScene1(game);
         if (HasFatalFailure()) return;
-        if (visit == kWarmUp) afterWarmUp = settledHeldBytes();
+        if (visit == kWarmUp) afterWarmUp = settledHeldBytes(game.engine());
     }
-    const long long growth = settledHeldBytes() - afterWarmUp;
+    const long long growth = settledHeldBytes(game.engine()) - afterWarmUp;
     const int visits = kVisits - kWarmUp;
     std::printf("over visits %d to %d the heap moved by %+lld bytes (%+lld a visit)\n", kWarmUp, kVisits, growth,
                 growth / visits);

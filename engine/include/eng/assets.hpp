@@ -92,6 +92,9 @@ public:
     ImageSheetRef imageSheet(const std::string& file, const SheetDefinition& definition);
     MaskRef mask(const std::string& file);  // nullptr when missing
     ImagePrefetch prefetch(const std::vector<std::string>& pictures, const std::vector<std::string>& masks = {});
+    // Returns once the decode workers are idle: every decode queued so far that
+    // someone still wants has finished, and those nobody wants were dropped.
+    void waitForDecodes();
 
     // The primary font of a family at a pixel size, then the fallback fonts.
     const std::vector<FontFace>& fonts(const std::string& family, int pixelSize);

@@ -151,6 +151,9 @@ public:
     // is not ready yet.
     ImagePrefetch prefetchImages(const std::vector<std::string>& pictures,
                                  const std::vector<std::string>& masks = {});
+    // Returns once the picture decode workers are idle: what was asked for and is
+    // still wanted has decoded; what nobody wants any more was dropped unrun.
+    void waitForDecodes();
     // Content units per device pixel (1 at 480 x 320 pixels, 0.5 at 960 x 640).
     float contentScale() const;
     void resize(int windowWidth, int windowHeight);

@@ -362,6 +362,8 @@ ImagePrefetch Assets::prefetch(const std::vector<std::string>& pictures, const s
     return out;
 }
 
+void Assets::waitForDecodes() { workers_->waitIdle(); }
+
 PixelBuffer Assets::decodePicture(const std::string& path, std::string* error, int halvings) {
     return decode::decodeFile(path, decode::Target::Colour, halvings, error);
 }

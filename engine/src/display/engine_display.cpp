@@ -75,6 +75,8 @@ ImagePrefetch Engine::prefetchImages(const std::vector<std::string>& pictures, c
     return assets().prefetch(pictures, masks);
 }
 
+void Engine::waitForDecodes() { assets().waitForDecodes(); }
+
 // ---- the letterbox ----
 
 float Engine::contentScale() const { return impl_->renderer->contentScale(); }

@@ -54,20 +54,40 @@ void DecodeWorkers::submit(const std::shared_ptr<PendingPicture>& job, bool urge
     wake_.notify_one();
 }
 
-void DecodeWorkers::loop() {
-    for (;;) {
-        std::shared_ptr<PendingPicture> job;
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [this] { return stop_ || !urgent_.empty() || !later_.empty(); });
-            if (stop_) return;
-            auto& queue = urgent_.empty() ? later_ : urgent_;
-            job = std::move(queue.front());
-            queue.pop_front();
+std::shared_ptr<PendingPicture> DecodeWorkers::take() {
+    for (auto* queue : {&urgent_, &later_}) {
+        while (!queue->empty()) {
+            std::shared_ptr<PendingPicture> job = queue->front().lock();
+            queue->pop_front();
+            if (job && !job->done()) return job;
         }
-        if (job.use_count() == 1) continue;  // nobody wants it any more
-        job->runIfQueued();
     }
+    return nullptr;
+}
+
+void DecodeWorkers::loop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stop_ || !urgent_.empty() || !later_.empty(); });
+        if (stop_) return;
+        std::shared_ptr<PendingPicture> job = take();
+        if (!job) {
+            if (running_ == 0) idle_.notify_all();
+            continue;
+        }
+        ++running_;
+        lock.unlock();
+        job->runIfQueued();  // or another thread that waited for it has started it
+        job.reset();         // the results stay with whoever asked for them
+        lock.lock();
+        if (--running_ == 0 && urgent_.empty() && later_.empty()) idle_.notify_all();
+    }
+}
+
+void DecodeWorkers::waitIdle() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (threads_.empty()) return;  // nothing was ever queued
+    idle_.wait(lock, [this] { return running_ == 0 && urgent_.empty() && later_.empty(); });
 }
 
 }  // namespace eng::detail

@@ -1,7 +1,9 @@
 #pragma once
 // Worker threads that decode picture files, and the decodes themselves: each one
 // can be waited for alone, and one that no worker has started yet is decoded by
-// the thread that waits for it instead of queueing behind the others.
+// the thread that waits for it instead of queueing behind the others. The queues
+// do not own the decodes: one whose requesters have all gone is dropped at once,
+// with the file's bytes it held, and never run.
 #include <eng/render.hpp>
 
 #include "decode.hpp"
@@ -54,13 +56,19 @@ public:
 
     // Urgent decodes go before those that were asked for ahead of need.
     void submit(const std::shared_ptr<PendingPicture>& job, bool urgent);
+    // Returns once no decode is queued that someone still wants and none is
+    // running: everything asked for so far has decoded (or been dropped).
+    void waitIdle();
 
 private:
     void start();
     void loop();
+    // The next decode someone still wants, under the lock; null when none is queued.
+    std::shared_ptr<PendingPicture> take();
     std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::shared_ptr<PendingPicture>> urgent_, later_;
+    std::condition_variable wake_, idle_;
+    std::deque<std::weak_ptr<PendingPicture>> urgent_, later_;
+    int running_ = 0;
     std::vector<std::thread> threads_;
     bool stop_ = false;
 };
