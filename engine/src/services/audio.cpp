@@ -7,7 +7,9 @@
 // which the LAME tag records, are cut), the rest by SDL_mixer. A stream's MP3
 // decode runs on a thread of its own; the main thread takes the finished chunk
 // over at the next play() or tick, and a play made before then starts sounding
-// when it does.
+// when it does. A WAV sound decodes (and converts to the mixer's rate) on a
+// thread of its own too, so that a scene's build does not wait for sounds it
+// plays later; a play made before that decode is done waits for it.
 #include "../services.hpp"
 
 #include <eng/audio.hpp>
@@ -165,6 +167,7 @@ private:
 // sets done; the main thread reads them only after it has seen done.
 struct Decoding {
     Mp3Reader reader;
+    std::string wavPath;  // set: a WAV file that SDL_mixer decodes, in place of the reader
     std::thread worker;
     std::atomic<bool> done{false};
     std::atomic<bool> cancel{false};
@@ -173,7 +176,11 @@ struct Decoding {
 
     void start() {
         worker = std::thread([this] {
-            chunk = reader.decode(&cancel, error);
+            if (wavPath.empty()) {
+                chunk = reader.decode(&cancel, error);
+            } else if (!(chunk = Mix_LoadWAV(wavPath.c_str()))) {
+                error = Mix_GetError();
+            }
             done.store(true, std::memory_order_release);
         });
     }
@@ -187,6 +194,17 @@ struct Decoding {
         if (chunk) Mix_FreeChunk(chunk);
     }
 };
+
+// Whether the file starts as a RIFF WAVE file does; a file that does not is
+// left to SDL_mixer's own loading, which tells at once what it is.
+bool looksLikeWav(const std::string& path) {
+    char head[12] = {};
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    const size_t got = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    return got == sizeof head && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0;
+}
 
 bool isMp3(const std::string& file) {
     if (file.size() < 4) return false;
@@ -281,6 +299,8 @@ public:
         };
         if (ch == 0) return logged(0);
 
+        // A sound (not a stream) is played at once: its decode, if still running, is waited for.
+        if (!sound->stream) finishDecode(*sound);
         takeOver(*sound);
         Channel& state = channels_[ch - 1];
         state.sound = sound;
@@ -519,9 +539,17 @@ private:
         return sound;
     }
 
-    // A sound decodes at once; a stream's MP3 is opened here (so a file that is no
-    // MP3 fails now) and decoded on its own thread.
+    // A stream's MP3 is opened here (so a file that is no MP3 fails now) and
+    // decoded on its own thread; a WAV file too (one whose data turns out damaged
+    // plays silently, with a warning); anything else decodes at once.
     bool decode(SoundData& sound, const std::string& path, std::string& error) {
+        if (!isMp3(path) && looksLikeWav(path)) {
+            auto job = std::make_unique<Decoding>();
+            job->wavPath = path;
+            job->start();
+            sound.decoding = std::move(job);
+            return true;
+        }
         if (!isMp3(path)) {
             sound.chunk = Mix_LoadWAV(path.c_str());
             if (!sound.chunk) error = Mix_GetError();
