@@ -10,6 +10,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -40,9 +41,11 @@ struct AudioHost : HeadlessEngine {
           }) {}
     eng::Audio& audio() { return engine().audio(); }
 
-    // Ticks the engine in real time until pred holds (the dummy driver plays in real time).
+    // Ticks the engine until pred holds: the dummy driver plays about in real
+    // time, on a thread the machine's load can hold back for long, so the bound
+    // is only a safety net against a hang; what a test asserts never depends on it.
     template <class Pred>
-    bool waitFor(Pred pred, int timeoutMs = 3000) {
+    bool waitFor(Pred pred, int timeoutMs = 120000) {
         auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (std::chrono::steady_clock::now() < until) {
             engine().step();
@@ -93,29 +96,53 @@ TEST_F(ServicesAudio, AnyFreeChannelSkipsTheMusicChannelUntilAllAreTaken) {
     EXPECT_EQ(Mix_Playing(-1), 0);
 }
 
+// Counts the bytes the mixer plays on one of its channels (SDL_mixer runs a
+// channel's effects on every buffer it mixes for it, on the audio thread, and
+// drops them when the channel's play ends).
+struct MixedBytes {
+    std::atomic<long long> bytes{0};
+    int watched = -1;
+    static void SDLCALL count(int, void*, int len, void* self) {
+        static_cast<MixedBytes*>(self)->bytes += len;
+    }
+    bool watch(int channel) {
+        watched = channel - 1;
+        return Mix_RegisterEffect(watched, count, nullptr, this) != 0;
+    }
+    ~MixedBytes() {
+        if (watched >= 0) Mix_UnregisterEffect(watched, count);  // when the play did not end
+    }
+};
+
 TEST_F(ServicesAudio, CompletionsComeOnTheMainThreadOneEventEach) {
     eng::SoundRef s = audio().loadSound("blip.wav");
     ASSERT_TRUE(s);
+    const long long passBytes = static_cast<long long>(eng::testaudio::decoded(audio(), s).samples.size()) * 2;
+    ASSERT_GT(passBytes, 0);
     const auto mainThread = std::this_thread::get_id();
     std::vector<AudioCompletion> done;
     int inStep = 0;
     host->addFrameListener([&] { ++inStep; });
-    auto options = [&](int loops) {
-        PlayOptions o = on(0, loops);
+    auto options = [&](int channel, int loops) {
+        PlayOptions o = on(channel, loops);
         o.onComplete = [&, mainThread](const AudioCompletion& c) {
             EXPECT_EQ(std::this_thread::get_id(), mainThread);
             done.push_back(c);
         };
         return o;
     };
-    auto t0 = std::chrono::steady_clock::now();
-    int a = audio().play(s, options(2));  // three passes of 60 ms
-    int b = audio().play(s, options(0));
-    ASSERT_NE(a, 0);
-    ASSERT_NE(b, 0);
+    MixedBytes mixedA, mixedB;
+    ASSERT_TRUE(mixedA.watch(3));
+    ASSERT_TRUE(mixedB.watch(4));
+    const int a = audio().play(s, options(3, 2));  // three passes of 60 ms
+    const int b = audio().play(s, options(4, 0));
+    ASSERT_EQ(a, 3);
+    ASSERT_EQ(b, 4);
     ASSERT_TRUE(host.waitFor([&] { return done.size() == 2; }));
-    auto elapsed = std::chrono::steady_clock::now() - t0;
-    EXPECT_GE(elapsed, std::chrono::milliseconds(150)) << "the loops were not played";
+    // What the mixer played, however long the machine took to play it.
+    EXPECT_GE(mixedA.bytes.load(), 3 * passBytes) << "the loops were not played";
+    EXPECT_GE(mixedB.bytes.load(), passBytes);
+    EXPECT_LT(mixedB.bytes.load(), 2 * passBytes) << "the single pass was played more than once";
     EXPECT_EQ(done[0].channel, b);  // the single pass ends first
     EXPECT_EQ(done[1].channel, a);
     EXPECT_TRUE(done[0].completed);
@@ -346,7 +373,7 @@ TEST_F(ServicesAudioMusic, PlaysFromThePlayOnAndSoundsOnceDecoded) {
     EXPECT_EQ(audio().play(music, on(11, -1)), 11);
     EXPECT_TRUE(audio().isPlaying(11)) << "playing from the call on, decoded or not";
     EXPECT_EQ(AudioHost::mixerVolume(11), 0);
-    ASSERT_TRUE(host.waitFor([] { return Mix_Playing(10) != 0; }, 10000)) << "the decoded music never started";
+    ASSERT_TRUE(host.waitFor([] { return Mix_Playing(10) != 0; })) << "the decoded music never started";
     EXPECT_EQ(AudioHost::mixerVolume(11), 0) << "silent from its first sample";
     audio().fade(11, 0.3f, 0);
     EXPECT_EQ(AudioHost::mixerVolume(11), std::lround(0.3 * MIX_MAX_VOLUME));
