@@ -67,6 +67,9 @@ public:
     size_t size() const { return pictures_.size() + masks_.size(); }
     // The pictures, in the order asked for (files that do not exist are left out).
     const std::vector<TextureRef>& pictures() const { return pictures_; }
+    // Decodes here, the last first, the files no worker has started yet (the
+    // workers take them from the first), then waits for those they are decoding.
+    void finish();
     void clear();
 
 private:
@@ -92,6 +95,7 @@ public:
     ImageSheetRef imageSheet(const std::string& file, const SheetDefinition& definition);
     MaskRef mask(const std::string& file);  // nullptr when missing
     ImagePrefetch prefetch(const std::vector<std::string>& pictures, const std::vector<std::string>& masks = {});
+    ImagePrefetch prefetch(const Node& node);
     // Returns once the decode workers are idle: every decode queued so far that
     // someone still wants has finished, and those nobody wants were dropped.
     void waitForDecodes();

@@ -171,6 +171,12 @@ public:
     // its image (a quarter to 1.1 times its area, no side over 1.3 times) is
     // refused with a warning when set: the image shows unmasked.
     const TextureRef& maskedTexture();
+    // Whether the masked copy must be baked (again) before this image is drawn.
+    bool maskStale() const;
+    // Bakes the masked copy, and the halved copy that a drawing with this
+    // transform samples, ahead of that drawing. Several images may bake at once
+    // on different threads once their art's pixels are at hand.
+    void bakeMaskFor(const Affine& toDevice);
     // How many times halved its picture is sampled when drawn with this transform
     // (0 with a mask, whose copy is baked from the full picture).
     int sampleLevel(const Affine& toDevice) const;

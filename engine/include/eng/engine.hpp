@@ -151,6 +151,9 @@ public:
     // is not ready yet.
     ImagePrefetch prefetchImages(const std::vector<std::string>& pictures,
                                  const std::vector<std::string>& masks = {});
+    // The same for every picture of the images under `node`, shown or hidden,
+    // that has not decoded yet (a scene's art that shows only later).
+    ImagePrefetch prefetchImages(const Node& node);
     // Returns once the picture decode workers are idle: what was asked for and is
     // still wanted has decoded; what nobody wants any more was dropped unrun.
     void waitForDecodes();

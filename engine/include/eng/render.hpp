@@ -96,11 +96,12 @@ public:
     // many times halved as that drawing will sample it: the full size is decoded
     // only if it is ever drawn large.
     void prepare(int level = 0);
-    // Its decode is queued already (asked for ahead of need), at full size.
-    void markQueued() { queued_ = true; }
-    void setSubmit(std::function<void(const std::shared_ptr<detail::PendingPicture>&)> submit) {
-        submit_ = std::move(submit);
-    }
+    // Asked for ahead of need: a picture waiting to be decoded is queued now, at
+    // full size, behind what frames need.
+    void queueAhead();
+    // Hands a decode to the workers: urgent (a frame shows it) or ahead of need.
+    using Submit = std::function<void(const std::shared_ptr<detail::PendingPicture>&, bool urgent)>;
+    void setSubmit(Submit submit) { submit_ = std::move(submit); }
     // The pixels, after the decode if one is pending; nullptr when it failed.
     const PixelBuffer* pixels();
     // The pixels halved `level` times (0: the pixels themselves, at most
@@ -140,7 +141,7 @@ private:
     std::shared_ptr<detail::PendingPicture> pending_;
     std::function<void(const std::string&)> warn_;
     std::function<PixelBuffer()> reload_;
-    std::function<void(const std::shared_ptr<detail::PendingPicture>&)> submit_;
+    Submit submit_;
     bool submitted_ = false;
     bool queued_ = false;
     int baseLevel_ = 0;  // pixels_ holds the picture halved this many times
@@ -242,6 +243,9 @@ public:
     int lastCachedDrawCalls() const;
     // Headless: the next frame is painted whole.
     void repaintWhole();
+    // Runs fn(0) to fn(count - 1), on the painting threads where the frame is
+    // painted in software (and the calling thread), else one after the other.
+    void inParallel(int count, const std::function<void(int)>& fn);
 
     // Sprites register themselves; the engine advances the playing ones each tick.
     void addSprite(Sprite* sprite);

@@ -72,6 +72,12 @@ bool ImagePrefetch::ready() const {
     return true;
 }
 
+void ImagePrefetch::finish() {
+    for (auto it = masks_.rbegin(); it != masks_.rend(); ++it) (*it)->runIfQueued();
+    for (auto it = pictures_.rbegin(); it != pictures_.rend(); ++it) (*it)->pixels();
+    for (const auto& m : masks_) m->wait();
+}
+
 void ImagePrefetch::clear() {
     pictures_.clear();
     masks_.clear();
@@ -195,8 +201,8 @@ std::shared_ptr<Texture> Assets::pendingTexture(int w, int h, const Resolved& r,
     auto t = std::make_shared<Texture>(w, h, r.path, std::move(job),
                                        [engine](const std::string& line) { engine->warn(line); });
     std::weak_ptr<detail::DecodeWorkers> workers = workers_;
-    t->setSubmit([workers](const std::shared_ptr<detail::PendingPicture>& pending) {
-        if (auto w = workers.lock()) w->submit(pending, true);
+    t->setSubmit([workers](const std::shared_ptr<detail::PendingPicture>& pending, bool urgent) {
+        if (auto w = workers.lock()) w->submit(pending, urgent);
     });
     setReload(*t, r);
     return t;
@@ -327,21 +333,23 @@ ImagePrefetch Assets::prefetch(const std::vector<std::string>& pictures, const s
         auto it = textures_.find(key);
         if (it != textures_.end())
             if (TextureRef t = it->second.lock()) {
+                t->queueAhead();  // made already but not drawn yet: its decode starts now
                 out.pictures_.push_back(std::move(t));
                 continue;
             }
         int w = 0, h = 0;
         std::string error;
-        if (auto job = startDecode(r.path, r.halvings, false, When::Later, &w, &h, &error)) {
+        if (auto job = startDecode(r.path, r.halvings, false, When::Deferred, &w, &h, &error)) {
             warnSubstitute(file, r);
             // Queued behind what is needed now; drawn before its turn, it is asked
             // for again as urgent, and whichever comes first decodes it.
             auto t = pendingTexture(w, h, r, std::move(job));
-            t->markQueued();
+            t->queueAhead();
             textures_[key] = t;
             out.pictures_.push_back(std::move(t));
         }
     }
+    std::vector<std::shared_ptr<detail::PendingPicture>> fresh;
     for (const std::string& file : masks) {
         const Resolved r = resolveFile(file, true);
         if (r.path.empty()) continue;
@@ -354,11 +362,36 @@ ImagePrefetch Assets::prefetch(const std::vector<std::string>& pictures, const s
             }
         int w = 0, h = 0;
         std::string error;
-        if (auto job = startDecode(r.path, r.halvings, true, When::Later, &w, &h, &error)) {
+        if (auto job = startDecode(r.path, r.halvings, true, When::Deferred, &w, &h, &error)) {
             pendingMasks_[key] = job;
+            fresh.push_back(job);
             out.masks_.push_back(std::move(job));
         }
     }
+    workers_->submit(fresh, false);  // all at once: the workers wake together
+    return out;
+}
+
+namespace {
+
+void queuePictures(const Node& node, std::vector<TextureRef>& out) {
+    if (node.isGroup()) {
+        const auto& g = static_cast<const Group&>(node);
+        for (size_t i = 0; i < g.numChildren(); ++i) queuePictures(*g.child(i), out);
+        return;
+    }
+    const auto* image = dynamic_cast<const Image*>(&node);
+    if (!image || !image->texture() || image->texture()->isReady()) return;
+    if (std::find(out.begin(), out.end(), image->texture()) != out.end()) return;
+    image->texture()->queueAhead();
+    out.push_back(image->texture());
+}
+
+}  // namespace
+
+ImagePrefetch Assets::prefetch(const Node& node) {
+    ImagePrefetch out;
+    queuePictures(node, out.pictures_);
     return out;
 }
 

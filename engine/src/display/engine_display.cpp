@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
+#include <vector>
 
 namespace eng {
 
@@ -75,6 +76,8 @@ ImagePrefetch Engine::prefetchImages(const std::vector<std::string>& pictures, c
     return assets().prefetch(pictures, masks);
 }
 
+ImagePrefetch Engine::prefetchImages(const Node& node) { return assets().prefetch(node); }
+
 void Engine::waitForDecodes() { assets().waitForDecodes(); }
 
 // ---- the letterbox ----
@@ -93,20 +96,29 @@ std::string Engine::resolveAsset(const std::string& file) const { return impl_->
 
 namespace {
 
+// A masked image this frame shows whose masked copy is to be baked first.
+struct MaskBake {
+    Image* image;
+    Affine toDevice;
+};
+
 // Starts the decodes of the pictures this frame will show, so that they run side
-// by side before the drawing waits for them. Hidden, clear and off-screen ones
-// wait until they are shown.
-void prepareShown(Node& n, float parentAlpha, const Affine& parent, float frameW, float frameH) {
+// by side before the drawing waits for them, and lists the masked copies to bake.
+// Hidden, clear and off-screen ones wait until they are shown.
+void prepareShown(Node& n, float parentAlpha, const Affine& parent, float frameW, float frameH,
+                  std::vector<MaskBake>& bakes) {
     const float a = parentAlpha * n.alpha;
     if (!n.isVisible || a <= 0) return;
     const Affine m = parent * n.localTransform();
     if (n.isGroup()) {
         auto& g = static_cast<Group&>(n);
-        for (size_t i = 0; i < g.numChildren(); ++i) prepareShown(*g.child(i), a, m, frameW, frameH);
+        for (size_t i = 0; i < g.numChildren(); ++i) prepareShown(*g.child(i), a, m, frameW, frameH, bakes);
         return;
     }
     auto* image = dynamic_cast<Image*>(&n);
-    if (!image || !image->texture() || image->texture()->isReady()) return;
+    if (!image || !image->texture()) return;
+    const bool bake = image->maskStale();
+    if (!bake && image->texture()->isReady()) return;
     const float w = n.contentWidth(), h = n.contentHeight();
     const Point c[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({w, h}), m.apply({0, h})};
     float x0 = c[0].x, x1 = x0, y0 = c[0].y, y1 = y0;
@@ -118,12 +130,26 @@ void prepareShown(Node& n, float parentAlpha, const Affine& parent, float frameW
     }
     if (x1 < 0 || y1 < 0 || x0 > frameW || y0 > frameH) return;
     image->texture()->prepare(image->sampleLevel(m));
+    if (bake) bakes.push_back({image, m});
+}
+
+// The masked copies this frame needs, baked side by side (the pieces of a puzzle
+// all at once when it is first shown) once their art has decoded.
+void bakeMasks(Renderer& r, const std::vector<MaskBake>& bakes) {
+    if (bakes.size() < 2) return;  // one alone is baked as it is drawn
+    for (const MaskBake& b : bakes) b.image->texture()->pixels();  // waits for the art, here
+    r.inParallel(static_cast<int>(bakes.size()), [&](int i) {
+        const MaskBake& b = bakes[static_cast<size_t>(i)];
+        b.image->bakeMaskFor(b.toDevice);
+    });
 }
 
 void drawFrame(Engine& engine, Engine::Impl& impl, bool present) {
     Renderer& r = *impl.renderer;
+    std::vector<MaskBake> bakes;
     prepareShown(*engine.stage(), 1, r.stageToDevice(), static_cast<float>(r.pixelWidth()),
-                 static_cast<float>(r.pixelHeight()));
+                 static_cast<float>(r.pixelHeight()), bakes);
+    bakeMasks(r, bakes);
     r.setClock(engine.now());
     impl.assets->releaseUnused(engine.now());
     impl.renderer->renderFrame(*engine.stage(), [&](RenderContext& rc) {

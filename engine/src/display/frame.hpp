@@ -32,6 +32,8 @@ public:
     // The next frame is painted whole (the surface was replaced or drawn over).
     void invalidate() { full_ = true; }
     const FrameStats& stats() const { return stats_; }
+    // The painting threads, for other work a frame splits up (the mask bakes).
+    Painters& painters() { return painters_; }
 
 private:
     void markDamage(const raster::Op& op);

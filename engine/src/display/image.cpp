@@ -193,12 +193,23 @@ void Image::maskChanged() {
     }
 }
 
+bool Image::maskStale() const {
+    if (!mask_ || !texture_ || texture_->isPlaceholder() || srcW_ <= 0 || srcH_ <= 0) return false;
+    return !(masked_ && maskedWith_ == mask_.get() && maskedX_ == maskX && maskedY_ == maskY &&
+             maskedFrame_ == frame_);
+}
+
+void Image::bakeMaskFor(const Affine& toDevice) {
+    const TextureRef& t = maskedTexture();
+    if (!t || t->isPlaceholder() || t->width() <= 0 || t->height() <= 0) return;
+    // As draw() will sample it: the copy's pixels over the local box it covers.
+    t->reduced(raster::reductionLevel(toDevice, maskedSrc_.w / t->width(), maskedSrc_.h / t->height()));
+}
+
 const TextureRef& Image::maskedTexture() {
     static const TextureRef none;
     if (!mask_ || !texture_ || texture_->isPlaceholder() || srcW_ <= 0 || srcH_ <= 0) return none;
-    if (masked_ && maskedWith_ == mask_.get() && maskedX_ == maskX && maskedY_ == maskY &&
-        maskedFrame_ == frame_)
-        return masked_;
+    if (!maskStale()) return masked_;
     const PixelBuffer* art = texture_->pixels();
     if (!art) return none;
 

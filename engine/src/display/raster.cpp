@@ -327,7 +327,8 @@ bool textureOp(Op& op, Texture& texture, float sx, float sy, float sw, float sh,
         op.offU = static_cast<int>(std::floor(0.5 + deviceToTex.tx));
         op.offV = static_cast<int>(std::floor(0.5 + deviceToTex.ty));
     }
-    op.opaque = texture.isOpaque() && level == 0;
+    // (A halved copy is never taken as opaque; asking would bring back a full size just let go.)
+    op.opaque = level == 0 && texture.isOpaque();
     op.key.serial = texture.serial();
     op.key.level = level;
     op.key.blend = static_cast<std::int32_t>(blend);

@@ -275,6 +275,14 @@ void Renderer::repaintWhole() {
     if (soft_) soft_->invalidate();
 }
 
+void Renderer::inParallel(int count, const std::function<void(int)>& fn) {
+    if (soft_) {
+        soft_->painters().run(count, fn);
+        return;
+    }
+    for (int i = 0; i < count; ++i) fn(i);
+}
+
 void Renderer::addSprite(Sprite* sprite) { sprites_.push_back(sprite); }
 
 void Renderer::removeSprite(Sprite* sprite) { std::erase(sprites_, sprite); }

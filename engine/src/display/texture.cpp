@@ -46,7 +46,13 @@ void Texture::prepare(int level) {
         pending_->addHalvings(level);
         baseLevel_ = level;
     }
-    if (submit_) submit_(pending_);
+    if (submit_) submit_(pending_, true);
+}
+
+void Texture::queueAhead() {
+    if (!pending_ || submitted_ || queued_ || pending_->done()) return;
+    queued_ = true;
+    if (submit_) submit_(pending_, false);
 }
 
 void Texture::resolve() {

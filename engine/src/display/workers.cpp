@@ -54,6 +54,16 @@ void DecodeWorkers::submit(const std::shared_ptr<PendingPicture>& job, bool urge
     wake_.notify_one();
 }
 
+void DecodeWorkers::submit(const std::vector<std::shared_ptr<PendingPicture>>& jobs, bool urgent) {
+    if (jobs.empty()) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (threads_.empty()) start();
+        for (const auto& job : jobs) (urgent ? urgent_ : later_).push_back(job);
+    }
+    wake_.notify_all();
+}
+
 std::shared_ptr<PendingPicture> DecodeWorkers::take() {
     for (auto* queue : {&urgent_, &later_}) {
         while (!queue->empty()) {

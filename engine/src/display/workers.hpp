@@ -56,6 +56,7 @@ public:
 
     // Urgent decodes go before those that were asked for ahead of need.
     void submit(const std::shared_ptr<PendingPicture>& job, bool urgent);
+    void submit(const std::vector<std::shared_ptr<PendingPicture>>& jobs, bool urgent);
     // Returns once no decode is queued that someone still wants and none is
     // running: everything asked for so far has decoded (or been dropped).
     void waitIdle();
