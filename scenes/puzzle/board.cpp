@@ -4,7 +4,10 @@
 #include "scenes/shared/placedimage.hpp"
 #include "sheets/piecesheets.hpp"
 
+#include <eng/assets.hpp>
+
 #include <span>
+#include <vector>
 
 namespace puzzle {
 
@@ -16,6 +19,7 @@ void board::chooseartwork(float contentscale, const std::string& picture) {
     scalefactor_ = set.scalefactor;
     imagescale_ = set.imagescale;
     suffix_ = set.suffix;
+    picturefile_ = set.picturefile;
     piecesheetdata_ = sheets::find(set.piecesheetname);
     puzzlesheet_ = engine_.newImageSheet(set.picturefile, *piecesheetdata_);
     trayscale_ = trayscalefor(n_);
@@ -32,6 +36,14 @@ void board::makepieces(eng::Group* group) {
     group_ = group;
     std::span<const PieceRow> rows = piecetable(n_);
     const float scale = static_cast<float>(scalefactor_);
+    // The masks decode side by side, on the workers from the first and here from
+    // the last; behind them the picture, the board and the frame start decoding
+    // while the rest of the scene is built.
+    std::vector<std::string> masks;
+    for (int i = 1; i <= n_; ++i) masks.push_back(maskfile(n_, i, suffix_));
+    eng::ImagePrefetch masksahead = engine_.prefetchImages({}, masks);
+    const eng::ImagePrefetch artahead = engine_.prefetchImages({picturefile_, "back.jpg", "puzzleback2.png"});
+    masksahead.finish();
     for (int i = 1; i <= n_; ++i) {
         const PieceRow& row = rows[i - 1];
         // The anchor as fractions of the piece's frame, the same at every density.
@@ -42,7 +54,7 @@ void board::makepieces(eng::Group* group) {
         targety_[i] = row.targety;
         maskoffsetx_[i] = row.maskoffsetx;
         maskoffsety_[i] = row.maskoffsety;
-        piecemasks_[i] = engine_.loadMask(maskfile(n_, i, suffix_));
+        piecemasks_[i] = engine_.loadMask(masks[static_cast<size_t>(i - 1)]);
     }
     for (int i = 1; i <= n_; ++i) {
         eng::Image* piece = engine_.newImage(group, puzzlesheet_, i);

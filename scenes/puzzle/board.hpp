@@ -96,6 +96,7 @@ private:
     int scalefactor_ = 1;
     float imagescale_ = 1;
     std::string suffix_;
+    std::string picturefile_;  // "puzzle1@2x.jpg" ...
     std::string piecesheetname_;  // "9piece2x" ...
     const eng::SheetDefinition* piecesheetdata_ = nullptr;
     eng::ImageSheetRef puzzlesheet_;

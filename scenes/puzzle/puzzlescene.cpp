@@ -117,10 +117,21 @@ void PuzzleScene::registerlisteners() {
 // ---- the frame ----
 
 void PuzzleScene::puzzleloop() {
+    asklivesceneart();
     engine_.particles().update();
     if (celebration_.puzzledone()) celebration_.starframe(scenegroup_, draws(), app_.random);
     if (celebration_.celebrating()) celebrationframe();
     board_->settleframe(tray_);
+}
+
+void PuzzleScene::asklivesceneart() {
+    // Once the crossfade has shown the scene (no touch reaches it before), the art
+    // still hidden (the live scene, the phrase button) decodes on the workers, so
+    // the last snap finds it decoded. Asked for earlier, it would hold up the
+    // first frame and live beside the title's art during the crossfade.
+    if (livesceneasked_ || engine_.scenes().isChanging()) return;
+    livesceneasked_ = true;
+    livesceneart_ = engine_.prefetchImages(*scenegroup_);
 }
 
 void PuzzleScene::celebrationframe() {

@@ -21,6 +21,7 @@
 #include "scenes/puzzle/tray.hpp"
 #include "scenes/shared/slots.hpp"
 
+#include <eng/assets.hpp>
 #include <eng/audio.hpp>
 #include <eng/display.hpp>
 #include <eng/engine.hpp>
@@ -92,6 +93,7 @@ private:
     void firstlayering();
     void registerlisteners();
     void listenforback();
+    void asklivesceneart();
     void snapped(int k);
     void celebrationframe();
     void removeallsprites();
@@ -113,6 +115,9 @@ private:
     celebration celebration_;
     buttonbar buttons_;
     eng::Node* livebackdrop_ = nullptr;
+    // The hidden art's decodes, asked for once the scene is shown; kept for the visit.
+    eng::ImagePrefetch livesceneart_;
+    bool livesceneasked_ = false;
     float driftstep_ = 0.1f;
     bool left_ = false;
     scenes::frameslot listenforback_, puzzleloop_;
