@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 namespace eng {
 
@@ -42,6 +43,30 @@ void quad(SDL_Vertex (&v)[4], float x, float y, float w, float h, const Affine& 
 }
 
 constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+
+// Whether the machine has a graphics device to render with. Without one an
+// accelerated renderer is OpenGL drawn in software by Mesa, which takes tens of
+// milliseconds to start and draws slower than the engine's own software frame.
+bool hasGraphicsDevice() {
+#if defined(__linux__)
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
+SDL_Renderer* makeWindowRenderer(SDL_Window* window) {
+    // A renderer named in SDL_RENDER_DRIVER is SDL's choice to make.
+    const bool named = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    SDL_Renderer* r = nullptr;
+    if (!named && !hasGraphicsDevice()) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return r;
+}
 
 }  // namespace
 
@@ -129,9 +154,7 @@ Renderer::Renderer(const HostConfig& config)
         window_.reset(SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
         if (window_) {
-            SDL_Renderer* r =
-                SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-            if (!r) r = SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE);
+            SDL_Renderer* r = makeWindowRenderer(window_.get());
             if (r) {
                 renderer_.reset(r, SDL_DestroyRenderer);
                 // SDL's own software renderer samples nearest pixels only: such a
