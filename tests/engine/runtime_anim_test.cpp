@@ -246,4 +246,143 @@ TEST_F(EngineTest, CallbackDestroyingAnotherFinishedAnimationsTarget) {
     EXPECT_EQ(called, 1);
 }
 
+// ---- the rules the live scenes rely on, one row each ----
+
+struct AnimRule {
+    const char* name;
+    const char* rule;
+    std::function<void(enginetest::HeadlessEngine&)> check;
+};
+
+void PrintTo(const AnimRule& r, std::ostream* os) { *os << r.rule; }
+
+class AnimationRules : public ::testing::TestWithParam<AnimRule> {};
+
+TEST_P(AnimationRules, Hold) {
+    enginetest::HeadlessEngine h;
+    SCOPED_TRACE(GetParam().rule);
+    GetParam().check(h);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, AnimationRules,
+    ::testing::Values(
+        // A rise that starts in the same instant as a rocking move of the same
+        // y, both due to end together: the rise shows throughout and stands at
+        // the end; the rocking move is replaced and its completion never runs.
+        AnimRule{"LaterReplacesEarlier", "a later animation of a property replaces the earlier, which calls nothing",
+                 [](enginetest::HeadlessEngine& h) {
+                     eng::Engine& e = h.engine();
+                     eng::Rect* r = h.rect(nullptr, 0, 0, 10, 10);
+                     r->y = 366;
+                     int rockDone = 0, riseDone = 0;
+                     eng::Tween rock;
+                     rock.y = 364;
+                     rock.time = 2200;
+                     rock.easing = eng::Ease::InOutSine;
+                     rock.onComplete = [&] { ++rockDone; };
+                     e.animate(r, rock);
+                     eng::Tween rise;
+                     rise.y = 310;
+                     rise.time = 2200;
+                     rise.onComplete = [&] { ++riseDone; };
+                     e.animate(r, rise);
+                     e.advance(1100);
+                     EXPECT_NEAR(r->y, 338, 0.01) << "the rise's own value, half way";
+                     e.advance(1100);
+                     EXPECT_EQ(r->y, 310);
+                     e.advance(1000);
+                     EXPECT_EQ(r->y, 310);
+                     EXPECT_EQ(rockDone, 0);
+                     EXPECT_EQ(riseDone, 1);
+                     EXPECT_FALSE(e.isAnimating(r));
+                     // The same when the later one starts while the earlier runs.
+                     eng::Tween first;
+                     first.x = 100;
+                     first.time = 1000;
+                     first.onComplete = [&] { rockDone += 10; };
+                     e.animate(r, first);
+                     e.advance(300);
+                     eng::Tween later;
+                     later.x = -50;
+                     later.time = 300;
+                     e.animate(r, later);
+                     e.advance(1500);
+                     EXPECT_EQ(r->x, -50);
+                     EXPECT_EQ(rockDone, 0);
+                 }},
+        // A completion that chains the next move of another object reads that
+        // object's final value, though its animation ends in the same frame and
+        // was started later.
+        AnimRule{"FinalsBeforeCallbacks", "finals are written before the callbacks of their frame",
+                 [](enginetest::HeadlessEngine& h) {
+                     eng::Engine& e = h.engine();
+                     eng::Rect* wave = h.rect(nullptr, 0, 0, 10, 10);
+                     eng::Rect* fish = h.rect(nullptr, 0, 0, 10, 10);
+                     fish->y = 366;
+                     float seen = 0;
+                     eng::Tween w;
+                     w.y = 4;
+                     w.time = 2200;
+                     w.easing = eng::Ease::InOutSine;
+                     w.onComplete = [&] { seen = fish->y; };
+                     e.animate(wave, w);
+                     eng::Tween f;
+                     f.y = 310;
+                     f.time = 2200;
+                     e.animate(fish, f);
+                     e.advance(2200);
+                     EXPECT_EQ(seen, 310);
+                     EXPECT_EQ(wave->y, 4);
+                 }},
+        AnimRule{"LinearByDefault", "an animation that names no easing moves at an even pace",
+                 [](enginetest::HeadlessEngine& h) {
+                     eng::Engine& e = h.engine();
+                     eng::Rect* r = h.rect(nullptr, 0, 0, 10, 10);
+                     r->x = 321;
+                     eng::Tween t;
+                     t.x = -400;
+                     t.time = 36200;
+                     const double start = e.now();
+                     e.animate(r, t);
+                     for (double ms : {1000.0, 6000.0, 11100.0, 18100.0}) {
+                         e.advance(ms - (e.now() - start));
+                         EXPECT_NEAR(r->x, 321 - 721 * (e.now() - start) / 36200, 0.01) << ms << " ms";
+                     }
+                     EXPECT_NEAR(r->x, -39.5, 0.01);
+                 }},
+        // Leaving a scene cancels its animations where they stand and calls none
+        // of their completions; what runs outside the scene goes on to its end.
+        AnimRule{"CancelAllIsScoped", "cancelling all of a scene's animations calls no callback and spares other scopes",
+                 [](enginetest::HeadlessEngine& h) {
+                     eng::Engine& e = h.engine();
+                     eng::Rect* inside = h.rect(nullptr, 0, 0, 10, 10);
+                     eng::Rect* outside = h.rect(nullptr, 0, 0, 10, 10);
+                     eng::ScopeId scene = e.newScope();
+                     int sceneDone = 0, appDone = 0;
+                     e.inScope(scene, [&] {
+                         for (float to : {100.f, 200.f}) {
+                             eng::Tween t;
+                             t.x = to;
+                             t.time = 1000;
+                             t.onComplete = [&] { ++sceneDone; };
+                             e.animate(to == 100 ? inside : outside, t);
+                         }
+                     });
+                     eng::Tween app;
+                     app.alpha = 0;
+                     app.time = 1000;
+                     app.onComplete = [&] { ++appDone; };
+                     e.animate(outside, app);
+                     e.advance(500);
+                     e.inScope(scene, [&] { e.cancelAllAnimations(); });
+                     e.advance(1000);
+                     EXPECT_NEAR(inside->x, 50, 1e-3);
+                     EXPECT_NEAR(outside->x, 100, 1e-3);
+                     EXPECT_EQ(outside->alpha, 0);
+                     EXPECT_EQ(sceneDone, 0);
+                     EXPECT_EQ(appDone, 1);
+                 }}),
+    [](const ::testing::TestParamInfo<AnimRule>& info) { return info.param.name; });
+
 }  // namespace

@@ -1,5 +1,14 @@
 #pragma once
 // Value animations: every tween is update(t) over normalised time 0..1 through an easing.
+// The rules the scenes rely on:
+// - a tween that names no easing moves at an even pace (Linear);
+// - of two tweens of one property of one object, the later one prevails from its
+//   start; an earlier one left with no property of its own is replaced and never
+//   calls its completion;
+// - in a frame, every tween that ends writes its final values before any
+//   completion of that frame runs, so a completion that starts the next tween
+//   starts it from the finals;
+// - cancelling (one, or all of the current scope) calls no completion.
 #include <eng/types.hpp>
 #include <optional>
 

@@ -2,6 +2,7 @@
 #include "../engine_impl.hpp"
 
 #include <algorithm>
+#include <vector>
 #include <cmath>
 #include <numbers>
 
@@ -56,6 +57,8 @@ namespace {
 
 // Reads the start values and takes the animated properties over from older
 // animations of the same object: the later animation of a property prevails.
+// An older one left with nothing to animate is replaced: it ends at once,
+// without its completion callback.
 void begin(Runtime& rt, AnimId id, Animation& a) {
     a.started = true;
     for (int p = 0; p < PropCount; ++p) {
@@ -63,12 +66,20 @@ void begin(Runtime& rt, AnimId id, Animation& a) {
         a.from[p] = *propRef(*a.target, p);
         if (a.delta) a.to[p] += a.from[p];
     }
+    std::vector<AnimId> replaced;
     for (auto& [otherId, other] : rt.animations) {
         if (otherId >= id) break;
         if (other.target != a.target || !other.started || other.finished) continue;
-        for (int p = 0; p < PropCount; ++p)
+        bool left = false;
+        for (int p = 0; p < PropCount; ++p) {
             if (a.active[p]) other.active[p] = false;
+            left = left || other.active[p];
+        }
+        if (!left) replaced.push_back(otherId);
     }
+    // Only older entries go, never the one being begun, so a walk over the
+    // animations that is under way at `id` stays valid.
+    for (AnimId old : replaced) rt.animations.erase(old);
 }
 
 }  // namespace
