@@ -105,7 +105,7 @@ struct livescene {
     std::vector<layerentry> layerorder;  // back to front
 
     // The one-scene extras: `sharkstop` as a drift stop, `sharkrise` and
-    // `parrotflight` as completion moves (the flight with its legs' sequence).
+    // `parrotwalk` as completion moves (the walk with its legs' sequence).
     std::vector<driftstop> driftstops;
     std::vector<completionmove> completionmoves;
     std::vector<sequenceoverride> sequenceoverrides;

@@ -108,9 +108,9 @@ TEST(CelebrationCompletion, SkipPuzzleCompletesWhenBuilt) {
     EXPECT_TRUE(g.state().livebackdrop->isVisible);
 }
 
-TEST(CelebrationCompletion, ParrotFlightRunsTheLegsAndFliesOff) {
+TEST(CelebrationCompletion, ParrotWalkRunsTheLegsAndWalksOff) {
     puzzle::scenedefinition d = puzzles::puzzle1();
-    puzzles::parrotflight(d);
+    puzzles::parrotwalk(d);
     SceneSetup setup;
     setup.definition = &d;
     PuzzleGame g(setup);
