@@ -9,6 +9,9 @@
 #include "scenes/puzzles/puzzle7.hpp"
 #include "scenes/puzzles/puzzle8.hpp"
 #include "scenes/puzzles/puzzle9.hpp"
+#include "scenes/puzzles/puzzle10.hpp"
+#include "scenes/puzzles/puzzle11.hpp"
+#include "scenes/puzzles/puzzle12.hpp"
 
 namespace puzzles {
 
@@ -23,6 +26,9 @@ const std::vector<std::pair<std::string, const puzzle::scenedefinition*>>& allde
         {"puzzle7", &puzzle7()},
         {"puzzle8", &puzzle8()},
         {"puzzle9", &puzzle9()},
+        {"puzzle10", &puzzle10()},
+        {"puzzle11", &puzzle11()},
+        {"puzzle12", &puzzle12()},
     };
     return all;
 }

@@ -1,0 +1,575 @@
+// Scenes 10, 11 and 12 run by the engine over their definitions: where every
+// part stands and which sprite sheets are loaded, the same live scene and layer
+// order after every piece count, the bob and the drift, the heads' sway and the
+// idle rolls in each scene's order; scene 10's shark rising while the bob moves
+// it too, scene 11's parrot walking off on its own legs, and scene 12's whole
+// cast, of which only the ship, the bear and the shark drift.
+#include "puzzleplay_support.hpp"
+#include "scenes/puzzles/definitions.hpp"
+#include "scenes/puzzles/puzzle10.hpp"
+#include "scenes/puzzles/puzzle11.hpp"
+#include "scenes/puzzles/puzzle12.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace kinds = cast::kinds;
+using namespace puzzletest;
+
+const puzzle::scenedefinition& definitionof(int scene) {
+    return scene == 10 ? puzzles::puzzle10() : scene == 11 ? puzzles::puzzle11() : puzzles::puzzle12();
+}
+
+SceneSetup setupof(int scene, int pieces = 9, int width = 960, int height = 640) {
+    SceneSetup setup;
+    setup.definition = &definitionof(scene);
+    setup.pieces = pieces;
+    setup.windowWidth = width;
+    setup.windowHeight = height;
+    return setup;
+}
+
+eng::Image* part(PuzzleGame& g, const cast::kindname& kind, const std::string& name) {
+    cast::builtkind* k = g.scene().decor().find(kind);
+    if (!k) return nullptr;
+    cast::builtpart* p = k->find(name);
+    return p ? p->object : nullptr;
+}
+
+std::vector<eng::Image*> parts(PuzzleGame& g, const cast::kindname& kind) {
+    std::vector<eng::Image*> out;
+    if (cast::builtkind* k = g.scene().decor().find(kind))
+        for (const cast::builtpart& p : k->parts) out.push_back(p.object);
+    return out;
+}
+
+// Solves the puzzle and stops at the last snap, before any celebration frame.
+void complete(PuzzleGame& g) {
+    solve(g, 1);
+    const int k = carrylast(g);
+    g.ended(g.state().targetx[k], g.state().targety[k]);
+    ASSERT_TRUE(g.state().celebrating);
+}
+
+// Every part of the live scene, back to front as completion raises it.
+std::vector<std::string> liveparts(int scene) {
+    if (scene == 10)
+        return {"skerrowship.sails", "tiger.tail",        "tiger.body",        "tiger.head",  "bear.arm",
+                "bear.body",         "bear.eyes",         "lion.body",         "lion.head",   "lion.tail",
+                "skerrowship.hull",  "skerrowship.flag1", "skerrowship.flag2", "skerrowship.flag3",
+                "waves.wave2",       "shark.body",        "shark.eyes",        "waves.wave2b"};
+    if (scene == 11)
+        return {"heroship.sails", "bear.arm",     "bear.body",    "bear.eyes",      "heroship.hull", "heroship.flag1",
+                "heroship.flag2", "heroship.flag3", "waves.wave1b", "waves.wave1a", "waves.wave1",   "dock.dock",
+                "parrot.body",    "parrot.eyes",  "parrot.beak",  "parrot.legs"};
+    return {"skerrowship.sails", "bear.arm",          "bear.body",         "bear.eyes",   "skerrowship.hull",
+            "skerrowship.flag1", "skerrowship.flag2", "skerrowship.flag3", "waves.wave2b", "shark.body",
+            "shark.eyes",        "waves.wave2a",      "waves.wave2",       "beach.beach", "tiger.tail",
+            "tiger.body",        "tiger.head",        "palmtree.palmtree", "lion.body",   "lion.head",
+            "lion.tail",         "treasure.treasure", "parrot.body",       "parrot.eyes", "parrot.beak",
+            "parrot.legs",       "giraffe.tail",      "giraffe.ears",      "giraffe.body"};
+}
+
+// ---- the parts ----
+
+struct Place {
+    cast::kindname kind;
+    const char* part;
+    float x, y, xscale, yscale;
+};
+
+struct PlacesCase {
+    int scene;
+    std::vector<Place> places;
+    std::vector<cast::kindname> notbuilt;
+    std::vector<const char*> sheets;     // every sprite sheet's art the scene loads
+    std::vector<const char*> notloaded;  // art of what the scene does not show
+};
+
+void PrintTo(const PlacesCase& c, std::ostream* os) { *os << "puzzle" << c.scene; }
+
+class LateScenePlaces : public ::testing::TestWithParam<PlacesCase> {};
+
+TEST_P(LateScenePlaces, EveryPartStandsWhereItsRigPutsIt) {
+    const PlacesCase& c = GetParam();
+    EXPECT_EQ(puzzle::validatedefinition(definitionof(c.scene)), std::vector<std::string>{});
+    PuzzleGame g(setupof(c.scene));
+    for (const Place& p : c.places) {
+        SCOPED_TRACE(std::string(p.kind) + " " + p.part);
+        eng::Image* o = part(g, p.kind, p.part);
+        ASSERT_NE(o, nullptr);
+        EXPECT_NEAR(o->x, p.x, 1e-3);
+        EXPECT_NEAR(o->y, p.y, 1e-3);
+        EXPECT_FLOAT_EQ(o->xScale, p.xscale);
+        EXPECT_FLOAT_EQ(o->yScale, p.yscale);
+        EXPECT_FLOAT_EQ(o->rotation, 0);
+        EXPECT_FALSE(o->isVisible) << "nothing of the live scene shows before the last snap";
+    }
+    for (const cast::kindname& kind : c.notbuilt) EXPECT_EQ(g.scene().decor().find(kind), nullptr) << kind;
+    std::vector<std::string> sheets;
+    for (const eng::AssetLoad& load : g.engine().assetLog()) {
+        for (const char* art : c.notloaded) EXPECT_EQ(load.requested.find(art), std::string::npos) << load.requested;
+        for (const char* art : c.sheets)
+            if (load.requested == art) sheets.push_back(art);
+    }
+    std::vector<std::string> expected(c.sheets.begin(), c.sheets.end());
+    std::sort(sheets.begin(), sheets.end());
+    sheets.erase(std::unique(sheets.begin(), sheets.end()), sheets.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(sheets, expected);
+    EXPECT_FALSE(g.state().livebackdrop->isVisible);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes101112, LateScenePlaces,
+    ::testing::Values(
+        // The mirrored bodies turn the tiger's head offset -53 into +22.26 and
+        // the lion's +13 into -3.9; the shark waits below the stage.
+        PlacesCase{10,
+                   {{kinds::skerrowship, "hull", 288, 225, 1, 1},
+                    {kinds::skerrowship, "sails", 288, 115, 1, 1},
+                    {kinds::skerrowship, "flag1", 151, 46, 1, 1},
+                    {kinds::skerrowship, "flag2", 243, 9, 1, 1},
+                    {kinds::skerrowship, "flag3", 346, 51, 1, 1},
+                    {kinds::bear, "body", 252, 190, 0.47f, 0.47f},
+                    {kinds::bear, "eyes", 252, 190, 0.47f, 0.47f},
+                    {kinds::bear, "arm", 252, 190, 0.47f, 0.47f},
+                    {kinds::tiger, "body", 395, 177, -0.42f, 0.42f},
+                    {kinds::tiger, "head", 417.26f, 177, -0.42f, 0.42f},
+                    {kinds::tiger, "tail", 395, 177, -0.42f, 0.42f},
+                    {kinds::lion, "body", 162, 146, -0.3f, 0.3f},
+                    {kinds::lion, "head", 158.1f, 146, -0.3f, 0.3f},
+                    {kinds::lion, "tail", 162, 146, -0.3f, 0.3f},
+                    {kinds::shark, "body", 192, 366, 0.73f, 0.73f},
+                    {kinds::shark, "eyes", 192, 366, 0.73f, 0.73f},
+                    {kinds::waves, "wave2", 288, 313, 1, 1},
+                    {kinds::waves, "wave2b", 288, 304, 1, 1}},
+                   {kinds::heroship, kinds::giraffe, kinds::parrot, kinds::treasure, kinds::beach, kinds::palmtree,
+                    kinds::dock},
+                   {"skerrowsprites/flags.png", "skerrowsprites/bear.png", "skerrowsprites/tiger.png",
+                    "skerrowsprites/lion.png", "skerrowsprites/shark.png"},
+                   {"giraffe", "parrot", "hero", "treasure", "beach", "palmtree", "dock", "wave1", "wave2a"}},
+        // The ship and the bear stand left of the picture; the parrot at full size.
+        PlacesCase{11,
+                   {{kinds::heroship, "hull", -41, 158, 0.69f, 0.69f},
+                    {kinds::heroship, "sails", -41, 82.79f, 0.69f, 0.69f},
+                    {kinds::heroship, "flag1", -135.53f, 33.8f, 0.69f, 0.69f},
+                    {kinds::heroship, "flag2", -72.05f, 8.27f, 0.69f, 0.69f},
+                    {kinds::heroship, "flag3", -0.98f, 37.25f, 0.69f, 0.69f},
+                    {kinds::bear, "body", -144, 95, 0.27f, 0.27f},
+                    {kinds::bear, "eyes", -144, 95, 0.27f, 0.27f},
+                    {kinds::bear, "arm", -144, 95, 0.27f, 0.27f},
+                    {kinds::parrot, "body", 321, 210, 1, 1},
+                    {kinds::parrot, "eyes", 321, 210, 1, 1},
+                    {kinds::parrot, "beak", 321, 210, 1, 1},
+                    {kinds::parrot, "legs", 321, 210, 1, 1},
+                    {kinds::dock, "dock", 288, 238, 1, 1},
+                    {kinds::waves, "wave1", 288, 274, -1, 1},
+                    {kinds::waves, "wave1a", 288, 222, -1, 1},
+                    {kinds::waves, "wave1b", 288, 201, -1, 1}},
+                   {kinds::skerrowship, kinds::tiger, kinds::giraffe, kinds::lion, kinds::shark, kinds::treasure,
+                    kinds::beach, kinds::palmtree},
+                   {"skerrowsprites/flags.png", "skerrowsprites/bear.png", "skerrowsprites/parrot.png"},
+                   {"tiger", "giraffe", "lion", "shark", "skerrowship", "skerrowsails", "treasure", "beach", "palmtree", "wave2"}},
+        // The whole cast: all seven sheets.
+        PlacesCase{12,
+                   {{kinds::skerrowship, "hull", 209, 140, 0.61f, 0.61f},
+                    {kinds::skerrowship, "sails", 209, 72.9f, 0.61f, 0.61f},
+                    {kinds::skerrowship, "flag1", 125.43f, 30.81f, 0.61f, 0.61f},
+                    {kinds::skerrowship, "flag2", 181.55f, 8.24f, 0.61f, 0.61f},
+                    {kinds::skerrowship, "flag3", 244.38f, 33.86f, 0.61f, 0.61f},
+                    {kinds::bear, "body", 174, 132, 0.17f, 0.17f},
+                    {kinds::bear, "arm", 174, 132, 0.17f, 0.17f},
+                    {kinds::tiger, "body", 396.5f, 187, 0.71f, 0.71f},
+                    {kinds::tiger, "head", 358.87f, 187, 0.71f, 0.71f},
+                    {kinds::tiger, "tail", 396.5f, 187, 0.71f, 0.71f},
+                    {kinds::giraffe, "body", 138, 182, 1, 1},
+                    {kinds::giraffe, "ears", 138, 182, 1, 1},
+                    {kinds::lion, "body", 294, 226, 0.78f, 0.78f},
+                    {kinds::lion, "head", 304.14f, 226, 0.78f, 0.78f},
+                    {kinds::parrot, "legs", 445, 228, 0.31f, 0.31f},
+                    {kinds::shark, "body", 160, 205, 0.49f, 0.49f},
+                    {kinds::shark, "eyes", 160, 205, 0.49f, 0.49f},
+                    {kinds::treasure, "treasure", 416, 275, 0.5f, 0.5f},
+                    {kinds::beach, "beach", 289, 257, 1, 1},
+                    {kinds::palmtree, "palmtree", 288, 160, 1, 1},
+                    {kinds::waves, "wave2", 288, 254, 1, 1},
+                    {kinds::waves, "wave2a", 288, 210, 1, 1},
+                    {kinds::waves, "wave2b", 288, 186, 1, 1}},
+                   {kinds::heroship, kinds::dock},
+                   {"skerrowsprites/flags.png", "skerrowsprites/bear.png", "skerrowsprites/tiger.png",
+                    "skerrowsprites/giraffe.png", "skerrowsprites/lion.png", "skerrowsprites/parrot.png",
+                    "skerrowsprites/shark.png"},
+                   {"hero", "dock", "wave1"}}),
+    [](const ::testing::TestParamInfo<PlacesCase>& info) { return "puzzle" + std::to_string(info.param.scene); });
+
+// ---- completion at every count ----
+
+struct CountCase {
+    int scene, pieces, width, height;
+};
+
+void PrintTo(const CountCase& c, std::ostream* os) {
+    *os << "puzzle" << c.scene << "_" << c.pieces << "pieces_" << c.width << 'x' << c.height;
+}
+
+class LateSceneCounts : public ::testing::TestWithParam<CountCase> {};
+
+TEST_P(LateSceneCounts, EndInTheSameLiveSceneInTheSameLayerOrder) {
+    const CountCase& c = GetParam();
+    PuzzleGame g(setupof(c.scene, c.pieces, c.width, c.height));
+    solve(g, 1);
+    g.frames(30);
+    EXPECT_FALSE(g.state().puzzledone);
+    EXPECT_FALSE(g.state().livebackdrop->isVisible);
+    for (const cast::builtkind& k : g.scene().decor().kinds())
+        for (const cast::builtpart& p : k.parts) EXPECT_FALSE(p.object->isVisible) << p.object->name;
+    complete(g);
+
+    std::vector<std::string> expected = {"livebackdrop"};
+    for (const std::string& name : liveparts(c.scene)) expected.push_back(name);
+    for (const char* name : {"backbutton", "skerrowbutton", "puzzleframe"}) expected.push_back(name);
+    EXPECT_EQ(tail(order(g), expected.size()), expected);
+    for (const cast::builtkind& k : g.scene().decor().kinds())
+        for (const cast::builtpart& p : k.parts) EXPECT_TRUE(p.object->isVisible) << p.object->name;
+    for (int k = 1; k <= g.n(); ++k) EXPECT_FALSE(g.piece(k)->isVisible) << k;
+    for (const eng::AssetLoad& load : g.engine().assetLog())
+        EXPECT_FALSE(load.resolved.empty()) << load.requested << " was not found";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes101112, LateSceneCounts,
+                         ::testing::Values(CountCase{10, 9, 960, 640}, CountCase{10, 12, 1920, 1280},
+                                           CountCase{10, 16, 960, 640}, CountCase{10, 20, 960, 640},
+                                           CountCase{10, 24, 1920, 1280}, CountCase{11, 9, 1920, 1280},
+                                           CountCase{11, 12, 960, 640}, CountCase{11, 16, 1920, 1280},
+                                           CountCase{11, 20, 960, 640}, CountCase{11, 24, 960, 640},
+                                           CountCase{12, 9, 960, 640}, CountCase{12, 12, 960, 640},
+                                           CountCase{12, 16, 960, 640}, CountCase{12, 20, 1920, 1280},
+                                           CountCase{12, 24, 960, 640}));
+
+// ---- the bob and the drift ----
+
+struct MoveCase {
+    int scene;
+    std::vector<std::pair<const char*, float>> waves;  // each image's move in the first half
+    std::vector<cast::kindname> rocking;                // kinds that bob 5 with the ship and drift 0.1
+    std::vector<cast::kindname> against;               // kinds that bob 2 the other way and drift 0.05
+    std::vector<cast::kindname> still;                  // kinds that neither bob nor drift
+};
+
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << "puzzle" << c.scene; }
+
+class LateSceneMoves : public ::testing::TestWithParam<MoveCase> {};
+
+// The first half sinks the ship and what rides it 5 and lifts a shark 2 while
+// the waves move by their set's amounts; the second brings all back, while the
+// drift carries them right.
+TEST_P(LateSceneMoves, WavesShipAndRidersRockTogetherAndDriftRight) {
+    const MoveCase& c = GetParam();
+    PuzzleGame g(setupof(c.scene));
+    struct Start {
+        eng::Image* o;
+        float x, y;
+    };
+    auto starts = [&](const std::vector<cast::kindname>& kindlist) {
+        std::vector<Start> out;
+        for (const cast::kindname& kind : kindlist)
+            for (eng::Image* o : parts(g, kind)) out.push_back({o, o->x, o->y});
+        return out;
+    };
+    const std::vector<Start> rocking = starts(c.rocking), against = starts(c.against), still = starts(c.still);
+    std::vector<float> wavex, wavey;
+    for (const auto& [image, move] : c.waves) {
+        wavex.push_back(part(g, kinds::waves, image)->x);
+        wavey.push_back(part(g, kinds::waves, image)->y);
+    }
+    complete(g);
+    // 2200 ms are 66 celebration frames.
+    for (int half = 1; half <= 2; ++half) {
+        g.frames(66);
+        const float sign = half == 1 ? 1.f : 0.f;
+        for (size_t i = 0; i < c.waves.size(); ++i) {
+            eng::Image* w = part(g, kinds::waves, c.waves[i].first);
+            EXPECT_NEAR(w->y, wavey[i] + sign * c.waves[i].second, 1e-3) << w->name << " half " << half;
+            EXPECT_FLOAT_EQ(w->x, wavex[i]) << w->name;
+        }
+        for (const Start& s : rocking) {
+            EXPECT_NEAR(s.o->y, s.y + sign * 5, 1e-3) << s.o->name << " half " << half;
+            EXPECT_NEAR(s.o->x, s.x + 66 * half * 0.1f, 0.01) << s.o->name;
+        }
+        for (const Start& s : against) {
+            EXPECT_NEAR(s.o->y, s.y - sign * 2, 1e-3) << s.o->name << " half " << half;
+            EXPECT_NEAR(s.o->x, s.x + 66 * half * 0.05f, 0.01) << s.o->name;
+        }
+    }
+    for (const Start& s : still) {
+        EXPECT_FLOAT_EQ(s.o->y, s.y) << s.o->name;
+        EXPECT_FLOAT_EQ(s.o->x, s.x) << s.o->name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes101112, LateSceneMoves,
+    ::testing::Values(MoveCase{10,
+                               {{"wave2", 4}, {"wave2b", -3.5f}},
+                               {kinds::skerrowship, kinds::bear, kinds::tiger, kinds::lion},
+                               {},  // the shark rises (below)
+                               {}},
+                      MoveCase{11,
+                               {{"wave1", 4}, {"wave1a", -3.5f}, {"wave1b", 4}},
+                               {kinds::heroship, kinds::bear},
+                               {},
+                               {kinds::dock}},
+                      MoveCase{12,
+                               {{"wave2", 4}, {"wave2a", -3.5f}, {"wave2b", 4}},
+                               {kinds::skerrowship, kinds::bear},
+                               {kinds::shark},
+                               {kinds::tiger, kinds::lion, kinds::parrot, kinds::giraffe, kinds::treasure,
+                                kinds::beach, kinds::palmtree}}),
+    [](const ::testing::TestParamInfo<MoveCase>& info) { return "puzzle" + std::to_string(info.param.scene); });
+
+// ---- scene 10: the shark's rise ----
+
+// The rise to 310 starts right after the bob's first half, which moves the same
+// y up 2 over the same 2200 ms: the rise prevails, stands at 310 when both end,
+// and the bob's next half starts from there, so the shark then swings between
+// 310 and 312 for good.
+TEST(Scene10, SharkRisesTo310WhileTheBobRunsAndThenSwingsBetween310And312) {
+    PuzzleGame g(setupof(10));
+    complete(g);
+    eng::Image* body = part(g, kinds::shark, "body");
+    eng::Image* eyes = part(g, kinds::shark, "eyes");
+    for (eng::Image* o : {body, eyes}) {
+        EXPECT_FLOAT_EQ(o->x, 192) << o->name;
+        EXPECT_FLOAT_EQ(o->y, 366) << o->name;
+        EXPECT_TRUE(o->isVisible) << o->name;
+    }
+    // At an even pace: half way up at half the time.
+    g.frames(33);
+    EXPECT_NEAR(body->y, 338, 1e-3);
+    g.frames(33);
+    for (eng::Image* o : {body, eyes}) {
+        EXPECT_FLOAT_EQ(o->y, 310) << o->name;
+        EXPECT_NEAR(o->x, 195.3f, 1e-3) << o->name << ": 66 frames at 0.05";
+    }
+    // Six more halves: up and down by 2 from 310, every half ending exactly.
+    for (int half = 2; half <= 7; ++half) {
+        for (int f = 0; f < 66; ++f) {
+            g.frames(1);
+            EXPECT_GE(body->y, 310 - 1e-4f) << "half " << half << " frame " << f;
+            EXPECT_LE(body->y, 312 + 1e-4f) << "half " << half << " frame " << f;
+            EXPECT_FLOAT_EQ(eyes->y, body->y);
+        }
+        EXPECT_FLOAT_EQ(body->y, half % 2 == 0 ? 312 : 310) << "end of half " << half;
+    }
+    EXPECT_EQ(g.scene().decor().bobhalves(), 8);
+}
+
+// Leaving during the rise cancels it with the bob: the shark stays at the height
+// it had reached and never jumps to 310.
+TEST(Scene10, LeavingMidRiseLeavesTheSharkWhereItWas) {
+    PuzzleGame g(setupof(10));
+    complete(g);
+    g.frames(45);
+    eng::Image* body = part(g, kinds::shark, "body");
+    const float y = body->y;
+    EXPECT_GT(y, 310);
+    EXPECT_LT(y, 366);
+    g.began(443, 295);
+    g.frames(1);
+    g.ended(443, 295);
+    const float left = body->y;
+    EXPECT_NEAR(left, y, 3) << "one frame of the rise while the button was pressed";
+    // Well past the rise's end, and before the crossfade discards the scene.
+    g.engine().advance(900);
+    EXPECT_FLOAT_EQ(body->y, left);
+    EXPECT_FLOAT_EQ(part(g, kinds::shark, "eyes")->y, left);
+    EXPECT_FALSE(g.engine().isAnimating(body));
+}
+
+// The riders keep their places on the hull through the bob and the drift.
+TEST(Scene10, RidersKeepTheirOffsetsToTheHull) {
+    PuzzleGame g(setupof(10));
+    eng::Image* hull = part(g, kinds::skerrowship, "hull");
+    struct Offset {
+        eng::Image* o;
+        float dx, dy;
+    };
+    std::vector<Offset> offsets;
+    for (const cast::kindname& kind : {kinds::bear, kinds::tiger, kinds::lion})
+        for (eng::Image* o : parts(g, kind)) offsets.push_back({o, o->x - hull->x, o->y - hull->y});
+    ASSERT_EQ(offsets.size(), 9u);
+    complete(g);
+    for (int f = 1; f <= 200; ++f) {
+        g.frames(1);
+        for (const Offset& s : offsets) {
+            EXPECT_NEAR(s.o->x - hull->x, s.dx, 1e-3) << s.o->name << " frame " << f;
+            EXPECT_NEAR(s.o->y - hull->y, s.dy, 1e-3) << s.o->name << " frame " << f;
+        }
+    }
+}
+
+// ---- scene 11: the parrot's walk ----
+
+TEST(Scene11, ParrotWalksOffToTheLeftAtAConstantHeight) {
+    PuzzleGame g(setupof(11));
+    eng::Sprite* legs = g.scene().decor().find(kinds::parrot)->find("legs")->sprite;
+    EXPECT_EQ(legs->sequence().frames, (std::vector<int>{6, 7, 8}));
+    EXPECT_EQ(legs->sequence().timeMs, 800);
+    EXPECT_EQ(legs->sequence().loopCount, 0);
+    EXPECT_FALSE(legs->isPlaying());
+    complete(g);
+    EXPECT_TRUE(legs->isPlaying());
+    const std::vector<eng::Image*> parrot = parts(g, kinds::parrot);
+    ASSERT_EQ(parrot.size(), 4u);
+    auto at = [&](float x) {
+        for (eng::Image* o : parrot) {
+            EXPECT_NEAR(o->x, x, 1e-2) << o->name;
+            EXPECT_FLOAT_EQ(o->y, 210) << o->name;
+        }
+    };
+    at(321);
+    // 18100 ms are 543 frames, 36200 ms 1086.
+    for (int f = 1; f <= 1086 + 60; ++f) {
+        g.frames(1);
+        for (eng::Image* o : parrot) ASSERT_FLOAT_EQ(o->y, 210) << o->name << " frame " << f;
+        if (f == 543) at(-39.5f);
+        if (f == 1086) at(-400);
+    }
+    at(-400);
+    EXPECT_TRUE(legs->isPlaying()) << "the legs go on stepping";
+    EXPECT_TRUE(parrot.front()->isVisible);
+}
+
+// The scene's legs sequence is its own; every other scene that shows the
+// parrot keeps the rig's single pass of 1200 ms, and no idle pick plays them.
+TEST(Scene11, OnlyScene11WalksOnItsOwnLegs) {
+    for (const auto& [name, definition] : puzzles::alldefinitions()) {
+        if (!definition->shows(kinds::parrot)) continue;
+        SCOPED_TRACE(name);
+        const bool walks = name == "puzzle11";
+        PuzzleGame g(SceneSetup{.definition = definition});
+        eng::Sprite* legs = g.scene().decor().find(kinds::parrot)->find("legs")->sprite;
+        EXPECT_EQ(legs->sequence().timeMs, walks ? 800 : 1200);
+        EXPECT_EQ(legs->sequence().loopCount, walks ? 0 : 1);
+        if (walks) continue;
+        complete(g);
+        // Hit the parrot's roll on every frame, with both picks in turn.
+        ScriptedDraws draws;
+        for (int i = 0; i < 40; ++i) {
+            draws.push(1, 40, {36, 36, 36, 36, 36, 36});
+            draws.push(1, 2, {1, 2});
+        }
+        script(g, draws);
+        g.frames(40);
+        EXPECT_FALSE(legs->isPlaying()) << "the idle picks never play the legs";
+    }
+}
+
+// ---- scene 12: the whole cast ----
+
+// After 600 celebration frames the ship and the bear have drifted 60, the shark
+// 30; the animals ashore and the scenery have not moved sideways.
+TEST(Scene12, AfterSixHundredFramesOnlyTheShipTheBearAndTheSharkHaveDrifted) {
+    PuzzleGame g(setupof(12));
+    struct Start {
+        eng::Image* o;
+        float x, drift;
+    };
+    std::vector<Start> starts;
+    for (const cast::builtkind& k : g.scene().decor().kinds()) {
+        const cast::kindname& kind = k.tmpl->kind;
+        const float drift = kind == kinds::skerrowship || kind == kinds::bear ? 60 : kind == kinds::shark ? 30 : 0;
+        for (const cast::builtpart& p : k.parts) starts.push_back({p.object, p.object->x, drift});
+    }
+    ASSERT_EQ(starts.size(), 5u + 3 + 3 + 3 + 3 + 4 + 2 + 1 + 1 + 1 + 3);
+    complete(g);
+    g.frames(600);
+    for (const Start& s : starts) EXPECT_NEAR(s.o->x, s.x + s.drift, 0.01) << s.o->name;
+    EXPECT_FLOAT_EQ(g.state().livebackdrop->x, 287.5f);
+}
+
+// ---- sways and idle rolls ----
+
+TEST(Scenes101112, HeadsSwayFromTheFirstFrameAfterCompletion) {
+    struct Case {
+        int scene;
+        std::vector<std::pair<cast::kindname, double>> firststeps;
+    };
+    for (const Case& c : {Case{10, {{kinds::tiger, -0.5}, {kinds::lion, -0.2}}}, Case{11, {}},
+                          Case{12, {{kinds::tiger, -0.5}, {kinds::lion, -0.2}}}}) {
+        SCOPED_TRACE("puzzle" + std::to_string(c.scene));
+        PuzzleGame g(setupof(c.scene));
+        complete(g);
+        g.frames(1);
+        for (const auto& [kind, step] : c.firststeps) {
+            EXPECT_NEAR(part(g, kind, "head")->rotation, step, 1e-6) << kind;
+            EXPECT_FLOAT_EQ(part(g, kind, "body")->rotation, 0) << kind;
+        }
+        // Nothing else turns.
+        for (const cast::builtkind& k : g.scene().decor().kinds())
+            for (const cast::builtpart& p : k.parts)
+                if (p.part->name != "head") {
+                    EXPECT_FLOAT_EQ(p.object->rotation, 0) << p.object->name;
+                }
+    }
+}
+
+// One celebration frame draws, after the star's chance, one roll per shown
+// animal in the fixed order, and a pick at once for each roll that hits.
+TEST(Scenes101112, IdleRollsInEachScenesOrder) {
+    struct Pick {
+        cast::kindname kind;
+        const char* part;
+    };
+    struct Case {
+        int scene;
+        std::vector<std::pair<std::pair<int, int>, std::vector<int>>> answers;  // by range
+        std::vector<std::pair<int, int>> asked;
+        std::vector<Pick> playing, notplaying;
+    };
+    const Case cases[] = {
+        // Bear (blinks on 1), lion (nothing on 1), shark (nothing on 2), tiger (tail on 2).
+        {10,
+         {{{1, 40}, {10, 12, 26}}, {{1, 50}, {8}}, {{1, 2}, {1, 1, 2, 2}}},
+         {{1, 10}, {1, 40}, {1, 2}, {1, 40}, {1, 2}, {1, 40}, {1, 2}, {1, 50}, {1, 2}},
+         {{kinds::bear, "eyes"}, {kinds::tiger, "tail"}},
+         {{kinds::lion, "tail"}, {kinds::shark, "eyes"}}},
+        // Bear (nothing on 2), parrot (eyes on 1).
+        {11,
+         {{{1, 40}, {10, 36}}, {{1, 2}, {2, 1}}},
+         {{1, 10}, {1, 40}, {1, 2}, {1, 40}, {1, 2}},
+         {{kinds::parrot, "eyes"}},
+         {{kinds::bear, "eyes"}, {kinds::parrot, "beak"}}},
+        // Bear (nothing on 2), lion (tail on 2), parrot (beak on 2), shark (eyes
+        // on 1), tiger (nothing on 1), giraffe (tail on 3).
+        {12,
+         {{{1, 40}, {10, 12, 36, 26, 21}}, {{1, 50}, {8}}, {{1, 2}, {2, 2, 2, 1, 1}}, {{1, 3}, {3}}},
+         {{1, 10}, {1, 40}, {1, 2}, {1, 40}, {1, 2}, {1, 40}, {1, 2}, {1, 40}, {1, 2}, {1, 50}, {1, 2}, {1, 40}, {1, 3}},
+         {{kinds::lion, "tail"}, {kinds::parrot, "beak"}, {kinds::shark, "eyes"}, {kinds::giraffe, "tail"}},
+         {{kinds::bear, "eyes"}, {kinds::tiger, "tail"}, {kinds::parrot, "eyes"}, {kinds::parrot, "legs"},
+          {kinds::giraffe, "ears"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("puzzle" + std::to_string(c.scene));
+        PuzzleGame g(setupof(c.scene));
+        complete(g);
+        ScriptedDraws draws;
+        for (const auto& [range, values] : c.answers)
+            for (int v : values) draws.queues[range].push_back(v);
+        script(g, draws);
+        g.frames(1);
+        EXPECT_EQ(draws.asked, c.asked);
+        auto sprite = [&](const Pick& p) { return g.scene().decor().find(p.kind)->find(p.part)->sprite; };
+        for (const Pick& p : c.playing) EXPECT_TRUE(sprite(p)->isPlaying()) << p.kind << " " << p.part;
+        for (const Pick& p : c.notplaying) EXPECT_FALSE(sprite(p)->isPlaying()) << p.kind << " " << p.part;
+    }
+}
+
+}  // namespace
