@@ -1,14 +1,11 @@
-// Scenes 10, 11 and 12 run by the engine over their definitions: where every
-// part stands and which sprite sheets are loaded, the same live scene and layer
-// order after every piece count, the bob and the drift, the heads' sway and the
-// idle rolls in each scene's order; scene 10's shark rising while the bob moves
-// it too, scene 11's parrot walking off on its own legs, and scene 12's whole
-// cast, of which only the ship, the bear and the shark drift.
+// Scenes 10, 11 and 12 run by the engine over their definitions (their places
+// and layer orders at every count are in scenes_live_test.cpp): the sprite
+// sheets each loads, the bob and the drift, the heads' sway and the idle rolls
+// in each scene's order; scene 10's shark rising while the bob moves it too,
+// scene 11's parrot walking off on its own legs, and scene 12's whole cast, of
+// which only the ship, the bear and the shark drift.
 #include "puzzleplay_support.hpp"
 #include "scenes/puzzles/definitions.hpp"
-#include "scenes/puzzles/puzzle10.hpp"
-#include "scenes/puzzles/puzzle11.hpp"
-#include "scenes/puzzles/puzzle12.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,24 +19,8 @@ namespace {
 namespace kinds = cast::kinds;
 using namespace puzzletest;
 
-const puzzle::scenedefinition& definitionof(int scene) {
-    return scene == 10 ? puzzles::puzzle10() : scene == 11 ? puzzles::puzzle11() : puzzles::puzzle12();
-}
-
-SceneSetup setupof(int scene, int pieces = 9, int width = 960, int height = 640) {
-    SceneSetup setup;
-    setup.definition = &definitionof(scene);
-    setup.pieces = pieces;
-    setup.windowWidth = width;
-    setup.windowHeight = height;
-    return setup;
-}
-
 eng::Image* part(PuzzleGame& g, const cast::kindname& kind, const std::string& name) {
-    cast::builtkind* k = g.scene().decor().find(kind);
-    if (!k) return nullptr;
-    cast::builtpart* p = k->find(name);
-    return p ? p->object : nullptr;
+    return livepart(g, kind + "." + name);
 }
 
 std::vector<eng::Image*> parts(PuzzleGame& g, const cast::kindname& kind) {
@@ -49,209 +30,34 @@ std::vector<eng::Image*> parts(PuzzleGame& g, const cast::kindname& kind) {
     return out;
 }
 
-// Solves the puzzle and stops at the last snap, before any celebration frame.
-void complete(PuzzleGame& g) {
-    solve(g, 1);
-    const int k = carrylast(g);
-    g.ended(g.state().targetx[k], g.state().targety[k]);
-    ASSERT_TRUE(g.state().celebrating);
-}
+// ---- the sprite sheets ----
 
-// Every part of the live scene, back to front as completion raises it.
-std::vector<std::string> liveparts(int scene) {
-    if (scene == 10)
-        return {"skerrowship.sails", "tiger.tail",        "tiger.body",        "tiger.head",  "bear.arm",
-                "bear.body",         "bear.eyes",         "lion.body",         "lion.head",   "lion.tail",
-                "skerrowship.hull",  "skerrowship.flag1", "skerrowship.flag2", "skerrowship.flag3",
-                "waves.wave2",       "shark.body",        "shark.eyes",        "waves.wave2b"};
-    if (scene == 11)
-        return {"heroship.sails", "bear.arm",     "bear.body",    "bear.eyes",      "heroship.hull", "heroship.flag1",
-                "heroship.flag2", "heroship.flag3", "waves.wave1b", "waves.wave1a", "waves.wave1",   "dock.dock",
-                "parrot.body",    "parrot.eyes",  "parrot.beak",  "parrot.legs"};
-    return {"skerrowship.sails", "bear.arm",          "bear.body",         "bear.eyes",   "skerrowship.hull",
-            "skerrowship.flag1", "skerrowship.flag2", "skerrowship.flag3", "waves.wave2b", "shark.body",
-            "shark.eyes",        "waves.wave2a",      "waves.wave2",       "beach.beach", "tiger.tail",
-            "tiger.body",        "tiger.head",        "palmtree.palmtree", "lion.body",   "lion.head",
-            "lion.tail",         "treasure.treasure", "parrot.body",       "parrot.eyes", "parrot.beak",
-            "parrot.legs",       "giraffe.tail",      "giraffe.ears",      "giraffe.body"};
-}
-
-// ---- the parts ----
-
-struct Place {
-    cast::kindname kind;
-    const char* part;
-    float x, y, xscale, yscale;
-};
-
-struct PlacesCase {
-    int scene;
-    std::vector<Place> places;
-    std::vector<cast::kindname> notbuilt;
-    std::vector<const char*> sheets;     // every sprite sheet's art the scene loads
-    std::vector<const char*> notloaded;  // art of what the scene does not show
-};
-
-void PrintTo(const PlacesCase& c, std::ostream* os) { *os << "puzzle" << c.scene; }
-
-class LateScenePlaces : public ::testing::TestWithParam<PlacesCase> {};
-
-TEST_P(LateScenePlaces, EveryPartStandsWhereItsRigPutsIt) {
-    const PlacesCase& c = GetParam();
-    EXPECT_EQ(puzzle::validatedefinition(definitionof(c.scene)), std::vector<std::string>{});
-    PuzzleGame g(setupof(c.scene));
-    for (const Place& p : c.places) {
-        SCOPED_TRACE(std::string(p.kind) + " " + p.part);
-        eng::Image* o = part(g, p.kind, p.part);
-        ASSERT_NE(o, nullptr);
-        EXPECT_NEAR(o->x, p.x, 1e-3);
-        EXPECT_NEAR(o->y, p.y, 1e-3);
-        EXPECT_FLOAT_EQ(o->xScale, p.xscale);
-        EXPECT_FLOAT_EQ(o->yScale, p.yscale);
-        EXPECT_FLOAT_EQ(o->rotation, 0);
-        EXPECT_FALSE(o->isVisible) << "nothing of the live scene shows before the last snap";
+// A sheet is loaded only while a kind that uses it is shown: scene 12 loads all seven.
+TEST(Scenes101112, EachSceneLoadsTheSheetsOfWhatItShows) {
+    const std::vector<std::string> all = {"skerrowsprites/flags.png", "skerrowsprites/bear.png",
+                                          "skerrowsprites/tiger.png", "skerrowsprites/giraffe.png",
+                                          "skerrowsprites/lion.png",  "skerrowsprites/parrot.png",
+                                          "skerrowsprites/shark.png"};
+    struct Case {
+        int scene;
+        std::vector<std::string> sheets;
+    };
+    for (const Case& c : {Case{10, {"skerrowsprites/flags.png", "skerrowsprites/bear.png", "skerrowsprites/tiger.png",
+                                    "skerrowsprites/lion.png", "skerrowsprites/shark.png"}},
+                          Case{11, {"skerrowsprites/flags.png", "skerrowsprites/bear.png", "skerrowsprites/parrot.png"}},
+                          Case{12, all}}) {
+        SCOPED_TRACE("puzzle" + std::to_string(c.scene));
+        PuzzleGame g(scenesetup(c.scene));
+        std::vector<std::string> loaded;
+        for (const eng::AssetLoad& load : g.engine().assetLog())
+            if (std::find(all.begin(), all.end(), load.requested) != all.end()) loaded.push_back(load.requested);
+        std::sort(loaded.begin(), loaded.end());
+        loaded.erase(std::unique(loaded.begin(), loaded.end()), loaded.end());
+        std::vector<std::string> expected = c.sheets;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(loaded, expected);
     }
-    for (const cast::kindname& kind : c.notbuilt) EXPECT_EQ(g.scene().decor().find(kind), nullptr) << kind;
-    std::vector<std::string> sheets;
-    for (const eng::AssetLoad& load : g.engine().assetLog()) {
-        for (const char* art : c.notloaded) EXPECT_EQ(load.requested.find(art), std::string::npos) << load.requested;
-        for (const char* art : c.sheets)
-            if (load.requested == art) sheets.push_back(art);
-    }
-    std::vector<std::string> expected(c.sheets.begin(), c.sheets.end());
-    std::sort(sheets.begin(), sheets.end());
-    sheets.erase(std::unique(sheets.begin(), sheets.end()), sheets.end());
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(sheets, expected);
-    EXPECT_FALSE(g.state().livebackdrop->isVisible);
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Scenes101112, LateScenePlaces,
-    ::testing::Values(
-        // The mirrored bodies turn the tiger's head offset -53 into +22.26 and
-        // the lion's +13 into -3.9; the shark waits below the stage.
-        PlacesCase{10,
-                   {{kinds::skerrowship, "hull", 288, 225, 1, 1},
-                    {kinds::skerrowship, "sails", 288, 115, 1, 1},
-                    {kinds::skerrowship, "flag1", 151, 46, 1, 1},
-                    {kinds::skerrowship, "flag2", 243, 9, 1, 1},
-                    {kinds::skerrowship, "flag3", 346, 51, 1, 1},
-                    {kinds::bear, "body", 252, 190, 0.47f, 0.47f},
-                    {kinds::bear, "eyes", 252, 190, 0.47f, 0.47f},
-                    {kinds::bear, "arm", 252, 190, 0.47f, 0.47f},
-                    {kinds::tiger, "body", 395, 177, -0.42f, 0.42f},
-                    {kinds::tiger, "head", 417.26f, 177, -0.42f, 0.42f},
-                    {kinds::tiger, "tail", 395, 177, -0.42f, 0.42f},
-                    {kinds::lion, "body", 162, 146, -0.3f, 0.3f},
-                    {kinds::lion, "head", 158.1f, 146, -0.3f, 0.3f},
-                    {kinds::lion, "tail", 162, 146, -0.3f, 0.3f},
-                    {kinds::shark, "body", 192, 366, 0.73f, 0.73f},
-                    {kinds::shark, "eyes", 192, 366, 0.73f, 0.73f},
-                    {kinds::waves, "wave2", 288, 313, 1, 1},
-                    {kinds::waves, "wave2b", 288, 304, 1, 1}},
-                   {kinds::heroship, kinds::giraffe, kinds::parrot, kinds::treasure, kinds::beach, kinds::palmtree,
-                    kinds::dock},
-                   {"skerrowsprites/flags.png", "skerrowsprites/bear.png", "skerrowsprites/tiger.png",
-                    "skerrowsprites/lion.png", "skerrowsprites/shark.png"},
-                   {"giraffe", "parrot", "hero", "treasure", "beach", "palmtree", "dock", "wave1", "wave2a"}},
-        // The ship and the bear stand left of the picture; the parrot at full size.
-        PlacesCase{11,
-                   {{kinds::heroship, "hull", -41, 158, 0.69f, 0.69f},
-                    {kinds::heroship, "sails", -41, 82.79f, 0.69f, 0.69f},
-                    {kinds::heroship, "flag1", -135.53f, 33.8f, 0.69f, 0.69f},
-                    {kinds::heroship, "flag2", -72.05f, 8.27f, 0.69f, 0.69f},
-                    {kinds::heroship, "flag3", -0.98f, 37.25f, 0.69f, 0.69f},
-                    {kinds::bear, "body", -144, 95, 0.27f, 0.27f},
-                    {kinds::bear, "eyes", -144, 95, 0.27f, 0.27f},
-                    {kinds::bear, "arm", -144, 95, 0.27f, 0.27f},
-                    {kinds::parrot, "body", 321, 210, 1, 1},
-                    {kinds::parrot, "eyes", 321, 210, 1, 1},
-                    {kinds::parrot, "beak", 321, 210, 1, 1},
-                    {kinds::parrot, "legs", 321, 210, 1, 1},
-                    {kinds::dock, "dock", 288, 238, 1, 1},
-                    {kinds::waves, "wave1", 288, 274, -1, 1},
-                    {kinds::waves, "wave1a", 288, 222, -1, 1},
-                    {kinds::waves, "wave1b", 288, 201, -1, 1}},
-                   {kinds::skerrowship, kinds::tiger, kinds::giraffe, kinds::lion, kinds::shark, kinds::treasure,
-                    kinds::beach, kinds::palmtree},
-                   {"skerrowsprites/flags.png", "skerrowsprites/bear.png", "skerrowsprites/parrot.png"},
-                   {"tiger", "giraffe", "lion", "shark", "skerrowship", "skerrowsails", "treasure", "beach", "palmtree", "wave2"}},
-        // The whole cast: all seven sheets.
-        PlacesCase{12,
-                   {{kinds::skerrowship, "hull", 209, 140, 0.61f, 0.61f},
-                    {kinds::skerrowship, "sails", 209, 72.9f, 0.61f, 0.61f},
-                    {kinds::skerrowship, "flag1", 125.43f, 30.81f, 0.61f, 0.61f},
-                    {kinds::skerrowship, "flag2", 181.55f, 8.24f, 0.61f, 0.61f},
-                    {kinds::skerrowship, "flag3", 244.38f, 33.86f, 0.61f, 0.61f},
-                    {kinds::bear, "body", 174, 132, 0.17f, 0.17f},
-                    {kinds::bear, "arm", 174, 132, 0.17f, 0.17f},
-                    {kinds::tiger, "body", 396.5f, 187, 0.71f, 0.71f},
-                    {kinds::tiger, "head", 358.87f, 187, 0.71f, 0.71f},
-                    {kinds::tiger, "tail", 396.5f, 187, 0.71f, 0.71f},
-                    {kinds::giraffe, "body", 138, 182, 1, 1},
-                    {kinds::giraffe, "ears", 138, 182, 1, 1},
-                    {kinds::lion, "body", 294, 226, 0.78f, 0.78f},
-                    {kinds::lion, "head", 304.14f, 226, 0.78f, 0.78f},
-                    {kinds::parrot, "legs", 445, 228, 0.31f, 0.31f},
-                    {kinds::shark, "body", 160, 205, 0.49f, 0.49f},
-                    {kinds::shark, "eyes", 160, 205, 0.49f, 0.49f},
-                    {kinds::treasure, "treasure", 416, 275, 0.5f, 0.5f},
-                    {kinds::beach, "beach", 289, 257, 1, 1},
-                    {kinds::palmtree, "palmtree", 288, 160, 1, 1},
-                    {kinds::waves, "wave2", 288, 254, 1, 1},
-                    {kinds::waves, "wave2a", 288, 210, 1, 1},
-                    {kinds::waves, "wave2b", 288, 186, 1, 1}},
-                   {kinds::heroship, kinds::dock},
-                   {"skerrowsprites/flags.png", "skerrowsprites/bear.png", "skerrowsprites/tiger.png",
-                    "skerrowsprites/giraffe.png", "skerrowsprites/lion.png", "skerrowsprites/parrot.png",
-                    "skerrowsprites/shark.png"},
-                   {"hero", "dock", "wave1"}}),
-    [](const ::testing::TestParamInfo<PlacesCase>& info) { return "puzzle" + std::to_string(info.param.scene); });
-
-// ---- completion at every count ----
-
-struct CountCase {
-    int scene, pieces, width, height;
-};
-
-void PrintTo(const CountCase& c, std::ostream* os) {
-    *os << "puzzle" << c.scene << "_" << c.pieces << "pieces_" << c.width << 'x' << c.height;
-}
-
-class LateSceneCounts : public ::testing::TestWithParam<CountCase> {};
-
-TEST_P(LateSceneCounts, EndInTheSameLiveSceneInTheSameLayerOrder) {
-    const CountCase& c = GetParam();
-    PuzzleGame g(setupof(c.scene, c.pieces, c.width, c.height));
-    solve(g, 1);
-    g.frames(30);
-    EXPECT_FALSE(g.state().puzzledone);
-    EXPECT_FALSE(g.state().livebackdrop->isVisible);
-    for (const cast::builtkind& k : g.scene().decor().kinds())
-        for (const cast::builtpart& p : k.parts) EXPECT_FALSE(p.object->isVisible) << p.object->name;
-    complete(g);
-
-    std::vector<std::string> expected = {"livebackdrop"};
-    for (const std::string& name : liveparts(c.scene)) expected.push_back(name);
-    for (const char* name : {"backbutton", "skerrowbutton", "puzzleframe"}) expected.push_back(name);
-    EXPECT_EQ(tail(order(g), expected.size()), expected);
-    for (const cast::builtkind& k : g.scene().decor().kinds())
-        for (const cast::builtpart& p : k.parts) EXPECT_TRUE(p.object->isVisible) << p.object->name;
-    for (int k = 1; k <= g.n(); ++k) EXPECT_FALSE(g.piece(k)->isVisible) << k;
-    for (const eng::AssetLoad& load : g.engine().assetLog())
-        EXPECT_FALSE(load.resolved.empty()) << load.requested << " was not found";
-}
-
-INSTANTIATE_TEST_SUITE_P(Scenes101112, LateSceneCounts,
-                         ::testing::Values(CountCase{10, 9, 960, 640}, CountCase{10, 12, 1920, 1280},
-                                           CountCase{10, 16, 960, 640}, CountCase{10, 20, 960, 640},
-                                           CountCase{10, 24, 1920, 1280}, CountCase{11, 9, 1920, 1280},
-                                           CountCase{11, 12, 960, 640}, CountCase{11, 16, 1920, 1280},
-                                           CountCase{11, 20, 960, 640}, CountCase{11, 24, 960, 640},
-                                           CountCase{12, 9, 960, 640}, CountCase{12, 12, 960, 640},
-                                           CountCase{12, 16, 960, 640}, CountCase{12, 20, 1920, 1280},
-                                           CountCase{12, 24, 960, 640}));
 
 // ---- the bob and the drift ----
 
@@ -272,7 +78,7 @@ class LateSceneMoves : public ::testing::TestWithParam<MoveCase> {};
 // drift carries them right.
 TEST_P(LateSceneMoves, WavesShipAndRidersRockTogetherAndDriftRight) {
     const MoveCase& c = GetParam();
-    PuzzleGame g(setupof(c.scene));
+    PuzzleGame g(scenesetup(c.scene));
     struct Start {
         eng::Image* o;
         float x, y;
@@ -341,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
 // and the bob's next half starts from there, so the shark then swings between
 // 310 and 312 for good.
 TEST(Scene10, SharkRisesTo310WhileTheBobRunsAndThenSwingsBetween310And312) {
-    PuzzleGame g(setupof(10));
+    PuzzleGame g(scenesetup(10));
     complete(g);
     eng::Image* body = part(g, kinds::shark, "body");
     eng::Image* eyes = part(g, kinds::shark, "eyes");
@@ -374,7 +180,7 @@ TEST(Scene10, SharkRisesTo310WhileTheBobRunsAndThenSwingsBetween310And312) {
 // Leaving during the rise cancels it with the bob: the shark stays at the height
 // it had reached and never jumps to 310.
 TEST(Scene10, LeavingMidRiseLeavesTheSharkWhereItWas) {
-    PuzzleGame g(setupof(10));
+    PuzzleGame g(scenesetup(10));
     complete(g);
     g.frames(45);
     eng::Image* body = part(g, kinds::shark, "body");
@@ -395,7 +201,7 @@ TEST(Scene10, LeavingMidRiseLeavesTheSharkWhereItWas) {
 
 // The riders keep their places on the hull through the bob and the drift.
 TEST(Scene10, RidersKeepTheirOffsetsToTheHull) {
-    PuzzleGame g(setupof(10));
+    PuzzleGame g(scenesetup(10));
     eng::Image* hull = part(g, kinds::skerrowship, "hull");
     struct Offset {
         eng::Image* o;
@@ -418,7 +224,7 @@ TEST(Scene10, RidersKeepTheirOffsetsToTheHull) {
 // ---- scene 11: the parrot's walk ----
 
 TEST(Scene11, ParrotWalksOffToTheLeftAtAConstantHeight) {
-    PuzzleGame g(setupof(11));
+    PuzzleGame g(scenesetup(11));
     eng::Sprite* legs = g.scene().decor().find(kinds::parrot)->find("legs")->sprite;
     EXPECT_EQ(legs->sequence().frames, (std::vector<int>{6, 7, 8}));
     EXPECT_EQ(legs->sequence().timeMs, 800);
@@ -477,7 +283,7 @@ TEST(Scene11, OnlyScene11WalksOnItsOwnLegs) {
 // After 600 celebration frames the ship and the bear have drifted 60, the shark
 // 30; the animals ashore and the scenery have not moved sideways.
 TEST(Scene12, AfterSixHundredFramesOnlyTheShipTheBearAndTheSharkHaveDrifted) {
-    PuzzleGame g(setupof(12));
+    PuzzleGame g(scenesetup(12));
     struct Start {
         eng::Image* o;
         float x, drift;
@@ -505,7 +311,7 @@ TEST(Scenes101112, HeadsSwayFromTheFirstFrameAfterCompletion) {
     for (const Case& c : {Case{10, {{kinds::tiger, -0.5}, {kinds::lion, -0.2}}}, Case{11, {}},
                           Case{12, {{kinds::tiger, -0.5}, {kinds::lion, -0.2}}}}) {
         SCOPED_TRACE("puzzle" + std::to_string(c.scene));
-        PuzzleGame g(setupof(c.scene));
+        PuzzleGame g(scenesetup(c.scene));
         complete(g);
         g.frames(1);
         for (const auto& [kind, step] : c.firststeps) {
@@ -558,7 +364,7 @@ TEST(Scenes101112, IdleRollsInEachScenesOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("puzzle" + std::to_string(c.scene));
-        PuzzleGame g(setupof(c.scene));
+        PuzzleGame g(scenesetup(c.scene));
         complete(g);
         ScriptedDraws draws;
         for (const auto& [range, values] : c.answers)

@@ -63,6 +63,24 @@ std::vector<std::string> liveparts(int scene) {
                     "waves.wave1",       "dock.dock",         "treasure.treasure", "parrot.body",
                     "parrot.eyes",       "parrot.beak",       "parrot.legs",       "giraffe.tail",
                     "giraffe.ears",      "giraffe.body"};
+        case 10:
+            return {"skerrowship.sails", "tiger.tail",        "tiger.body",        "tiger.head",  "bear.arm",
+                    "bear.body",         "bear.eyes",         "lion.body",         "lion.head",   "lion.tail",
+                    "skerrowship.hull",  "skerrowship.flag1", "skerrowship.flag2", "skerrowship.flag3",
+                    "waves.wave2",       "shark.body",        "shark.eyes",        "waves.wave2b"};
+        case 11:
+            out = heroship;
+            for (const char* name : {"waves.wave1b", "waves.wave1a", "waves.wave1", "dock.dock", "parrot.body",
+                                     "parrot.eyes", "parrot.beak", "parrot.legs"})
+                out.push_back(name);
+            return out;
+        case 12:
+            return {"skerrowship.sails", "bear.arm",          "bear.body",         "bear.eyes",   "skerrowship.hull",
+                    "skerrowship.flag1", "skerrowship.flag2", "skerrowship.flag3", "waves.wave2b", "shark.body",
+                    "shark.eyes",        "waves.wave2a",      "waves.wave2",       "beach.beach", "tiger.tail",
+                    "tiger.body",        "tiger.head",        "palmtree.palmtree", "lion.body",   "lion.head",
+                    "lion.tail",         "treasure.treasure", "parrot.body",       "parrot.eyes", "parrot.beak",
+                    "parrot.legs",       "giraffe.tail",      "giraffe.ears",      "giraffe.body"};
     }
     return out;
 }
@@ -249,7 +267,79 @@ INSTANTIATE_TEST_SUITE_P(
                     {"waves.wave1b", 288, 201, -1, 1}},
                    {kinds::skerrowship, kinds::bear, kinds::giraffe, kinds::parrot, kinds::shark, kinds::treasure,
                     kinds::dock, kinds::waves},
-                   {"hero", "tiger", "lion", "beach", "palmtree", "wave2"}}));
+                   {"hero", "tiger", "lion", "beach", "palmtree", "wave2"}},
+        // The mirrored bodies turn the tiger's head offset -53 into +22.26 and
+        // the lion's +13 into -3.9; the shark waits below the stage.
+        PlacesCase{10,
+                   {{"skerrowship.hull", 288, 225, 1, 1},
+                    {"skerrowship.sails", 288, 115, 1, 1},
+                    {"skerrowship.flag1", 151, 46, 1, 1},
+                    {"skerrowship.flag2", 243, 9, 1, 1},
+                    {"skerrowship.flag3", 346, 51, 1, 1},
+                    {"bear.body", 252, 190, 0.47f, 0.47f},
+                    {"bear.eyes", 252, 190, 0.47f, 0.47f},
+                    {"bear.arm", 252, 190, 0.47f, 0.47f},
+                    {"tiger.body", 395, 177, -0.42f, 0.42f},
+                    {"tiger.head", 417.26f, 177, -0.42f, 0.42f},
+                    {"tiger.tail", 395, 177, -0.42f, 0.42f},
+                    {"lion.body", 162, 146, -0.3f, 0.3f},
+                    {"lion.head", 158.1f, 146, -0.3f, 0.3f},
+                    {"lion.tail", 162, 146, -0.3f, 0.3f},
+                    {"shark.body", 192, 366, 0.73f, 0.73f},
+                    {"shark.eyes", 192, 366, 0.73f, 0.73f},
+                    {"waves.wave2", 288, 313, 1, 1},
+                    {"waves.wave2b", 288, 304, 1, 1}},
+                   {kinds::skerrowship, kinds::bear, kinds::tiger, kinds::lion, kinds::shark, kinds::waves},
+                   {"hero", "giraffe", "parrot", "treasure", "beach", "palmtree", "dock", "wave1", "wave2a"}},
+        // The ship and the bear stand left of the picture; the parrot at full size.
+        PlacesCase{11,
+                   {{"heroship.hull", -41, 158, 0.69f, 0.69f},
+                    {"heroship.sails", -41, 82.79f, 0.69f, 0.69f},
+                    {"heroship.flag1", -135.53f, 33.8f, 0.69f, 0.69f},
+                    {"heroship.flag2", -72.05f, 8.27f, 0.69f, 0.69f},
+                    {"heroship.flag3", -0.98f, 37.25f, 0.69f, 0.69f},
+                    {"bear.body", -144, 95, 0.27f, 0.27f},
+                    {"bear.eyes", -144, 95, 0.27f, 0.27f},
+                    {"bear.arm", -144, 95, 0.27f, 0.27f},
+                    {"parrot.body", 321, 210, 1, 1},
+                    {"parrot.eyes", 321, 210, 1, 1},
+                    {"parrot.beak", 321, 210, 1, 1},
+                    {"parrot.legs", 321, 210, 1, 1},
+                    {"dock.dock", 288, 238, 1, 1},
+                    {"waves.wave1", 288, 274, -1, 1},
+                    {"waves.wave1a", 288, 222, -1, 1},
+                    {"waves.wave1b", 288, 201, -1, 1}},
+                   {kinds::heroship, kinds::bear, kinds::parrot, kinds::dock, kinds::waves},
+                   {"skerrowship", "skerrowsails", "tiger", "giraffe", "lion", "shark", "treasure", "beach",
+                    "palmtree", "wave2"}},
+        // The whole cast.
+        PlacesCase{12,
+                   {{"skerrowship.hull", 209, 140, 0.61f, 0.61f},
+                    {"skerrowship.sails", 209, 72.9f, 0.61f, 0.61f},
+                    {"skerrowship.flag1", 125.43f, 30.81f, 0.61f, 0.61f},
+                    {"skerrowship.flag2", 181.55f, 8.24f, 0.61f, 0.61f},
+                    {"skerrowship.flag3", 244.38f, 33.86f, 0.61f, 0.61f},
+                    {"bear.body", 174, 132, 0.17f, 0.17f},
+                    {"bear.arm", 174, 132, 0.17f, 0.17f},
+                    {"tiger.body", 396.5f, 187, 0.71f, 0.71f},
+                    {"tiger.head", 358.87f, 187, 0.71f, 0.71f},
+                    {"tiger.tail", 396.5f, 187, 0.71f, 0.71f},
+                    {"giraffe.body", 138, 182, 1, 1},
+                    {"giraffe.ears", 138, 182, 1, 1},
+                    {"lion.body", 294, 226, 0.78f, 0.78f},
+                    {"lion.head", 304.14f, 226, 0.78f, 0.78f},
+                    {"parrot.legs", 445, 228, 0.31f, 0.31f},
+                    {"shark.body", 160, 205, 0.49f, 0.49f},
+                    {"shark.eyes", 160, 205, 0.49f, 0.49f},
+                    {"treasure.treasure", 416, 275, 0.5f, 0.5f},
+                    {"beach.beach", 289, 257, 1, 1},
+                    {"palmtree.palmtree", 288, 160, 1, 1},
+                    {"waves.wave2", 288, 254, 1, 1},
+                    {"waves.wave2a", 288, 210, 1, 1},
+                    {"waves.wave2b", 288, 186, 1, 1}},
+                   {kinds::skerrowship, kinds::bear, kinds::tiger, kinds::giraffe, kinds::lion, kinds::parrot,
+                    kinds::shark, kinds::waves, kinds::treasure, kinds::beach, kinds::palmtree},
+                   {"hero", "dock", "wave1"}}));
 
 // ---- completion at every count ----
 
@@ -327,6 +417,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CountCase{8, 9, 1920, 1280}, CountCase{8, 12, 960, 640}, CountCase{8, 16, 1920, 1280},
                       CountCase{8, 20, 960, 640}, CountCase{8, 24, 1920, 1280}, CountCase{9, 9, 960, 640},
                       CountCase{9, 12, 1920, 1280}, CountCase{9, 16, 960, 640}, CountCase{9, 20, 1920, 1280},
-                      CountCase{9, 24, 960, 640}));
+                      CountCase{9, 24, 960, 640},
+                      CountCase{10, 9, 960, 640}, CountCase{10, 12, 1920, 1280},
+                      CountCase{10, 16, 960, 640}, CountCase{10, 20, 960, 640}, CountCase{10, 24, 1920, 1280},
+                      CountCase{11, 9, 1920, 1280}, CountCase{11, 12, 960, 640}, CountCase{11, 16, 1920, 1280},
+                      CountCase{11, 20, 960, 640}, CountCase{11, 24, 960, 640}, CountCase{12, 9, 960, 640},
+                      CountCase{12, 12, 960, 640}, CountCase{12, 16, 960, 640}, CountCase{12, 20, 1920, 1280},
+                      CountCase{12, 24, 960, 640}));
 
 }  // namespace

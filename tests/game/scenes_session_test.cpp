@@ -47,7 +47,8 @@ TEST_P(SceneSession, FromItsThumbnailToTheCelebrationAndBack) {
         game.advance(500);
         ASSERT_EQ(engine.scenes().currentName(), "title") << "a drag is no tap";
     }
-    EXPECT_NEAR(thumbnail->x, 300, 1);
+    // The strip's reach stops the last thumbnail one place right of the middle.
+    EXPECT_NEAR(thumbnail->x, scene == 12 ? 500 : 300, 1);
     shoot("0-title");
     engine.touch(eng::TouchPhase::Began, thumbnail->x, thumbnail->y);
     game.advance(100);
@@ -88,7 +89,9 @@ TEST_P(SceneSession, FromItsThumbnailToTheCelebrationAndBack) {
 INSTANTIATE_TEST_SUITE_P(Scenes, SceneSession,
                          ::testing::Values(Visit{2, "lion.head"}, Visit{3, "lion.head"}, Visit{4, "shark.body"},
                                            Visit{5, "heroship.hull"}, Visit{6, "lion.head"},
-                                           Visit{7, "shark.eyes"}, Visit{8, "tiger.head"}, Visit{9, "shark.body"}),
+                                           Visit{7, "shark.eyes"}, Visit{8, "tiger.head"}, Visit{9, "shark.body"},
+                                           Visit{10, "shark.body"}, Visit{11, "parrot.body"},
+                                           Visit{12, "skerrowship.hull"}),
                          [](const ::testing::TestParamInfo<Visit>& info) {
                              return "puzzle" + std::to_string(info.param.scene);
                          });
