@@ -86,6 +86,67 @@ inline void complete(PuzzleGame& g) {
     ASSERT_TRUE(g.state().celebrating);
 }
 
+// The bob's first two halves and the drift over them: the waves move by their
+// set's amounts and back, the ship and what rides it 5 down and back while
+// drifting 0.1 a frame, a shark 2 up and back while drifting 0.05; what is
+// still neither bobs nor drifts.
+struct BobDriftCase {
+    int scene;
+    std::vector<std::pair<const char*, float>> waves;  // each image's move in the first half
+    std::vector<cast::kindname> rocking;                // bob 5 with the ship and drift 0.1
+    std::vector<cast::kindname> against;               // bob 2 the other way and drift 0.05
+    std::vector<cast::kindname> still;                  // neither bob nor drift
+};
+
+inline void PrintTo(const BobDriftCase& c, std::ostream* os) { *os << "puzzle" << c.scene; }
+
+inline void checkbobanddrift(const BobDriftCase& c) {
+    PuzzleGame g(scenesetup(c.scene));
+    struct Start {
+        eng::Image* o;
+        float x, y;
+    };
+    auto starts = [&](const std::vector<cast::kindname>& kindlist) {
+        std::vector<Start> out;
+        for (const cast::kindname& kind : kindlist)
+            for (const cast::builtpart& p : g.scene().decor().find(kind)->parts)
+                out.push_back({p.object, p.object->x, p.object->y});
+        return out;
+    };
+    const std::vector<Start> rocking = starts(c.rocking), against = starts(c.against), still = starts(c.still);
+    std::vector<float> wavex, wavey;
+    for (const auto& [image, move] : c.waves) {
+        wavex.push_back(livepart(g, std::string("waves.") + image)->x);
+        wavey.push_back(livepart(g, std::string("waves.") + image)->y);
+    }
+    complete(g);
+    // 2200 ms are 66 celebration frames.
+    for (int half = 1; half <= 2; ++half) {
+        g.frames(66);
+        const float down = half == 1 ? 1.f : 0.f;
+        for (size_t i = 0; i < c.waves.size(); ++i) {
+            eng::Image* w = livepart(g, std::string("waves.") + c.waves[i].first);
+            EXPECT_NEAR(w->y, wavey[i] + down * c.waves[i].second, 1e-3) << w->name << " half " << half;
+            EXPECT_FLOAT_EQ(w->x, wavex[i]) << w->name;
+        }
+        for (const Start& s : rocking) {
+            EXPECT_NEAR(s.o->y, s.y + down * 5, 1e-3) << s.o->name << " half " << half;
+            EXPECT_NEAR(s.o->x, s.x + 66 * half * 0.1f, 0.01) << s.o->name;
+        }
+        for (const Start& s : against) {
+            EXPECT_NEAR(s.o->y, s.y - down * 2, 1e-3) << s.o->name << " half " << half;
+            EXPECT_NEAR(s.o->x, s.x + 66 * half * 0.05f, 0.01) << s.o->name;
+        }
+    }
+    for (const Start& s : still) {
+        EXPECT_FLOAT_EQ(s.o->x, s.x) << s.o->name;
+        EXPECT_FLOAT_EQ(s.o->y, s.y) << s.o->name;
+        EXPECT_FALSE(g.engine().isAnimating(s.o)) << s.o->name;
+    }
+    g.frames(33);
+    EXPECT_EQ(g.scene().decor().bobhalves(), 3) << "two halves done, the third under way";
+}
+
 // Names of the scene group's objects, back to front.
 inline std::vector<std::string> order(PuzzleGame& g) {
     std::vector<std::string> out;

@@ -61,84 +61,32 @@ TEST(Scenes101112, EachSceneLoadsTheSheetsOfWhatItShows) {
 
 // ---- the bob and the drift ----
 
-struct MoveCase {
-    int scene;
-    std::vector<std::pair<const char*, float>> waves;  // each image's move in the first half
-    std::vector<cast::kindname> rocking;                // kinds that bob 5 with the ship and drift 0.1
-    std::vector<cast::kindname> against;               // kinds that bob 2 the other way and drift 0.05
-    std::vector<cast::kindname> still;                  // kinds that neither bob nor drift
-};
-
-void PrintTo(const MoveCase& c, std::ostream* os) { *os << "puzzle" << c.scene; }
-
-class LateSceneMoves : public ::testing::TestWithParam<MoveCase> {};
+class LateSceneMoves : public ::testing::TestWithParam<BobDriftCase> {};
 
 // The first half sinks the ship and what rides it 5 and lifts a shark 2 while
 // the waves move by their set's amounts; the second brings all back, while the
 // drift carries them right.
-TEST_P(LateSceneMoves, WavesShipAndRidersRockTogetherAndDriftRight) {
-    const MoveCase& c = GetParam();
-    PuzzleGame g(scenesetup(c.scene));
-    struct Start {
-        eng::Image* o;
-        float x, y;
-    };
-    auto starts = [&](const std::vector<cast::kindname>& kindlist) {
-        std::vector<Start> out;
-        for (const cast::kindname& kind : kindlist)
-            for (eng::Image* o : parts(g, kind)) out.push_back({o, o->x, o->y});
-        return out;
-    };
-    const std::vector<Start> rocking = starts(c.rocking), against = starts(c.against), still = starts(c.still);
-    std::vector<float> wavex, wavey;
-    for (const auto& [image, move] : c.waves) {
-        wavex.push_back(part(g, kinds::waves, image)->x);
-        wavey.push_back(part(g, kinds::waves, image)->y);
-    }
-    complete(g);
-    // 2200 ms are 66 celebration frames.
-    for (int half = 1; half <= 2; ++half) {
-        g.frames(66);
-        const float sign = half == 1 ? 1.f : 0.f;
-        for (size_t i = 0; i < c.waves.size(); ++i) {
-            eng::Image* w = part(g, kinds::waves, c.waves[i].first);
-            EXPECT_NEAR(w->y, wavey[i] + sign * c.waves[i].second, 1e-3) << w->name << " half " << half;
-            EXPECT_FLOAT_EQ(w->x, wavex[i]) << w->name;
-        }
-        for (const Start& s : rocking) {
-            EXPECT_NEAR(s.o->y, s.y + sign * 5, 1e-3) << s.o->name << " half " << half;
-            EXPECT_NEAR(s.o->x, s.x + 66 * half * 0.1f, 0.01) << s.o->name;
-        }
-        for (const Start& s : against) {
-            EXPECT_NEAR(s.o->y, s.y - sign * 2, 1e-3) << s.o->name << " half " << half;
-            EXPECT_NEAR(s.o->x, s.x + 66 * half * 0.05f, 0.01) << s.o->name;
-        }
-    }
-    for (const Start& s : still) {
-        EXPECT_FLOAT_EQ(s.o->y, s.y) << s.o->name;
-        EXPECT_FLOAT_EQ(s.o->x, s.x) << s.o->name;
-    }
-}
+TEST_P(LateSceneMoves, WavesShipAndRidersRockTogetherAndDriftRight) { checkbobanddrift(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Scenes101112, LateSceneMoves,
-    ::testing::Values(MoveCase{10,
+    ::testing::Values(BobDriftCase{10,
                                {{"wave2", 4}, {"wave2b", -3.5f}},
                                {kinds::skerrowship, kinds::bear, kinds::tiger, kinds::lion},
                                {},  // the shark rises (below)
                                {}},
-                      MoveCase{11,
+                      BobDriftCase{11,
                                {{"wave1", 4}, {"wave1a", -3.5f}, {"wave1b", 4}},
                                {kinds::heroship, kinds::bear},
                                {},
                                {kinds::dock}},
-                      MoveCase{12,
+                      BobDriftCase{12,
                                {{"wave2", 4}, {"wave2a", -3.5f}, {"wave2b", 4}},
                                {kinds::skerrowship, kinds::bear},
                                {kinds::shark},
                                {kinds::tiger, kinds::lion, kinds::parrot, kinds::giraffe, kinds::treasure,
                                 kinds::beach, kinds::palmtree}}),
-    [](const ::testing::TestParamInfo<MoveCase>& info) { return "puzzle" + std::to_string(info.param.scene); });
+    [](const ::testing::TestParamInfo<BobDriftCase>& info) { return "puzzle" + std::to_string(info.param.scene); });
 
 // ---- scene 10: the shark's rise ----
 
@@ -330,52 +278,28 @@ TEST(Scenes101112, HeadsSwayFromTheFirstFrameAfterCompletion) {
 // One celebration frame draws, after the star's chance, one roll per shown
 // animal in the fixed order, and a pick at once for each roll that hits.
 TEST(Scenes101112, IdleRollsInEachScenesOrder) {
-    struct Pick {
-        cast::kindname kind;
-        const char* part;
-    };
-    struct Case {
-        int scene;
-        std::vector<std::pair<std::pair<int, int>, std::vector<int>>> answers;  // by range
-        std::vector<std::pair<int, int>> asked;
-        std::vector<Pick> playing, notplaying;
-    };
-    const Case cases[] = {
+    const IdleFrame cases[] = {
         // Bear (blinks on 1), lion (nothing on 1), shark (nothing on 2), tiger (tail on 2).
         {10,
          {{{1, 40}, {10, 12, 26}}, {{1, 50}, {8}}, {{1, 2}, {1, 1, 2, 2}}},
          {{1, 10}, {1, 40}, {1, 2}, {1, 40}, {1, 2}, {1, 40}, {1, 2}, {1, 50}, {1, 2}},
-         {{kinds::bear, "eyes"}, {kinds::tiger, "tail"}},
-         {{kinds::lion, "tail"}, {kinds::shark, "eyes"}}},
+         {"bear.eyes", "tiger.tail"},
+         {"lion.tail", "shark.eyes"}},
         // Bear (nothing on 2), parrot (eyes on 1).
         {11,
          {{{1, 40}, {10, 36}}, {{1, 2}, {2, 1}}},
          {{1, 10}, {1, 40}, {1, 2}, {1, 40}, {1, 2}},
-         {{kinds::parrot, "eyes"}},
-         {{kinds::bear, "eyes"}, {kinds::parrot, "beak"}}},
+         {"parrot.eyes"},
+         {"bear.eyes", "parrot.beak"}},
         // Bear (nothing on 2), lion (tail on 2), parrot (beak on 2), shark (eyes
         // on 1), tiger (nothing on 1), giraffe (tail on 3).
         {12,
          {{{1, 40}, {10, 12, 36, 26, 21}}, {{1, 50}, {8}}, {{1, 2}, {2, 2, 2, 1, 1}}, {{1, 3}, {3}}},
          {{1, 10}, {1, 40}, {1, 2}, {1, 40}, {1, 2}, {1, 40}, {1, 2}, {1, 40}, {1, 2}, {1, 50}, {1, 2}, {1, 40}, {1, 3}},
-         {{kinds::lion, "tail"}, {kinds::parrot, "beak"}, {kinds::shark, "eyes"}, {kinds::giraffe, "tail"}},
-         {{kinds::bear, "eyes"}, {kinds::tiger, "tail"}, {kinds::parrot, "eyes"}, {kinds::parrot, "legs"},
-          {kinds::giraffe, "ears"}}},
+         {"lion.tail", "parrot.beak", "shark.eyes", "giraffe.tail"},
+         {"bear.eyes", "tiger.tail", "parrot.eyes", "parrot.legs", "giraffe.ears"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE("puzzle" + std::to_string(c.scene));
-        PuzzleGame g(scenesetup(c.scene));
-        complete(g);
-        ScriptedDraws draws;
-        for (const auto& [range, values] : c.answers)
-            for (int v : values) draws.queues[range].push_back(v);
-        script(g, draws);
-        g.frames(1);
-        EXPECT_EQ(draws.asked, c.asked);
-        auto sprite = [&](const Pick& p) { return g.scene().decor().find(p.kind)->find(p.part)->sprite; };
-        for (const Pick& p : c.playing) EXPECT_TRUE(sprite(p)->isPlaying()) << p.kind << " " << p.part;
-        for (const Pick& p : c.notplaying) EXPECT_FALSE(sprite(p)->isPlaying()) << p.kind << " " << p.part;
-    }
+    for (const IdleFrame& c : cases) expectidleframe(c);
 }
 
 }  // namespace

@@ -26,73 +26,25 @@ eng::Image* part(PuzzleGame& g, const cast::kindname& kind, const std::string& n
 
 // ---- the celebration ----
 
-struct MoveCase {
-    int scene;
-    std::vector<std::pair<const char*, float>> waves;  // each image's move in the first half
-    std::vector<cast::kindname> rocking;                // kinds that bob 5 with the ship and drift
-    std::vector<cast::kindname> still;                  // kinds that neither bob nor drift
-};
-
-void PrintTo(const MoveCase& c, std::ostream* os) { *os << "puzzle" << c.scene; }
-
-class SceneMoves : public ::testing::TestWithParam<MoveCase> {};
+class SceneMoves : public ::testing::TestWithParam<BobDriftCase> {};
 
 // The first half sinks the ship and its riders 5 while the waves move by their
 // set's amounts; the second brings all back, while the drift carries the ship
 // and its riders right, heads at their offsets from their bodies.
-TEST_P(SceneMoves, WavesShipAndRidersRockTogetherAndDriftRight) {
-    const MoveCase& c = GetParam();
-    PuzzleGame g(scenesetup(c.scene));
-    struct Start {
-        eng::Image* o;
-        float x, y;
-    };
-    auto starts = [&](const std::vector<cast::kindname>& kindlist) {
-        std::vector<Start> out;
-        for (const cast::kindname& kind : kindlist)
-            for (const cast::builtpart& p : g.scene().decor().find(kind)->parts)
-                out.push_back({p.object, p.object->x, p.object->y});
-        return out;
-    };
-    const std::vector<Start> rocking = starts(c.rocking), still = starts(c.still);
-    std::vector<float> wavey;
-    for (const auto& [image, move] : c.waves) wavey.push_back(part(g, kinds::waves, image)->y);
-
-    complete(g);
-    // 2200 ms are 66 celebration frames.
-    g.frames(66);
-    for (size_t i = 0; i < c.waves.size(); ++i)
-        EXPECT_NEAR(part(g, kinds::waves, c.waves[i].first)->y, wavey[i] + c.waves[i].second, 0.01) << c.waves[i].first;
-    for (const Start& s : rocking) {
-        EXPECT_NEAR(s.o->y, s.y + 5, 0.01) << s.o->name;
-        EXPECT_NEAR(s.o->x, s.x + 66 * 0.1f, 0.01) << s.o->name;
-    }
-    g.frames(66);
-    for (size_t i = 0; i < c.waves.size(); ++i)
-        EXPECT_NEAR(part(g, kinds::waves, c.waves[i].first)->y, wavey[i], 0.01) << c.waves[i].first;
-    for (const Start& s : rocking) {
-        EXPECT_NEAR(s.o->y, s.y, 0.01) << s.o->name;
-        EXPECT_NEAR(s.o->x, s.x + 132 * 0.1f, 0.01) << s.o->name;
-    }
-    for (const Start& s : still) {
-        EXPECT_FLOAT_EQ(s.o->x, s.x) << s.o->name;
-        EXPECT_FLOAT_EQ(s.o->y, s.y) << s.o->name;
-        EXPECT_FALSE(g.engine().isAnimating(s.o)) << s.o->name;
-    }
-    g.frames(33);
-    EXPECT_EQ(g.scene().decor().bobhalves(), 3) << "two halves done, the third under way";
-}
+TEST_P(SceneMoves, WavesShipAndRidersRockTogetherAndDriftRight) { checkbobanddrift(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Scenes23, SceneMoves,
-    ::testing::Values(MoveCase{2,
-                               {{"wave2", 4}, {"wave2b", -3.5f}},
-                               {kinds::skerrowship, kinds::bear, kinds::tiger, kinds::lion},
-                               {}},
-                      MoveCase{3,
-                               {{"wave1", 4}, {"wave1a", -3.5f}, {"wave1b", 4}},
-                               {kinds::skerrowship, kinds::bear},
-                               {kinds::lion, kinds::parrot, kinds::dock}}));
+    ::testing::Values(BobDriftCase{2,
+                                   {{"wave2", 4}, {"wave2b", -3.5f}},
+                                   {kinds::skerrowship, kinds::bear, kinds::tiger, kinds::lion},
+                                   {},
+                                   {}},
+                      BobDriftCase{3,
+                                   {{"wave1", 4}, {"wave1a", -3.5f}, {"wave1b", 4}},
+                                   {kinds::skerrowship, kinds::bear},
+                                   {},
+                                   {kinds::lion, kinds::parrot, kinds::dock}}));
 
 // The heads stay level through the puzzle and start to sway, towards negative
 // angles, in the first frame after completion.
