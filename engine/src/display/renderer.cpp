@@ -62,7 +62,12 @@ SDL_Renderer* makeWindowRenderer(SDL_Window* window) {
     // A renderer named in SDL_RENDER_DRIVER is SDL's choice to make.
     const bool named = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
     SDL_Renderer* r = nullptr;
-    if (!named && !hasGraphicsDevice()) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!named && !hasGraphicsDevice()) {
+        // SDL backs a window's surface with an OpenGL texture unless told not to;
+        // here the window system's own shared-memory image is the faster.
+        if (!SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION)) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     return r;
