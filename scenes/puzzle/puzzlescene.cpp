@@ -117,21 +117,10 @@ void PuzzleScene::registerlisteners() {
 // ---- the frame ----
 
 void PuzzleScene::puzzleloop() {
-    asklivesceneart();
     engine_.particles().update();
     if (celebration_.puzzledone()) celebration_.starframe(scenegroup_, draws(), app_.random);
     if (celebration_.celebrating()) celebrationframe();
     board_->settleframe(tray_);
-}
-
-void PuzzleScene::asklivesceneart() {
-    // Once the crossfade has shown the scene (no touch reaches it before), the art
-    // still hidden (the live scene, the phrase button) decodes on the workers, so
-    // the last snap finds it decoded. Asked for earlier, it would hold up the
-    // first frame and live beside the title's art during the crossfade.
-    if (livesceneasked_ || engine_.scenes().isChanging()) return;
-    livesceneasked_ = true;
-    livesceneart_ = engine_.prefetchImages(*scenegroup_);
 }
 
 void PuzzleScene::celebrationframe() {
@@ -155,6 +144,7 @@ void PuzzleScene::snapped(int k) {
     engine_.audio().play(sounds_.chime);
     engine_.particles().start("E1");
     if (board_->count() - board_->placedcount() < 13) buttons_.faderandomize();
+    if (board_->count() - board_->placedcount() == 1) asklivesceneart();
     tray_.refillslot(draws(), board_->pieces(), board_->placedcount(), tray_.homex(k), tray_.homey(k));
     checkcomplete();
 }
@@ -183,6 +173,16 @@ void PuzzleScene::checkcomplete() {
     music.loops = -1;
     app_.playBackgroundMusic = audio.play(app_.backgroundMusic, std::move(music));
     audio.setVolume(app::AppContext::musicchannel, 0.3f);
+}
+
+void PuzzleScene::asklivesceneart() {
+    // One piece to go: the art still hidden (the live scene, the phrase button)
+    // decodes on the workers while the child carries it, so the last snap finds it
+    // decoded. Asked for from the start, it would be held through the whole game
+    // beside the pieces' art.
+    if (livesceneasked_) return;
+    livesceneasked_ = true;
+    livesceneart_ = engine_.prefetchImages(*scenegroup_);
 }
 
 // ---- leaving ----

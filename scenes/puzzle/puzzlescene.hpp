@@ -115,7 +115,7 @@ private:
     celebration celebration_;
     buttonbar buttons_;
     eng::Node* livebackdrop_ = nullptr;
-    // The hidden art's decodes, asked for once the scene is shown; kept for the visit.
+    // The hidden art's decodes, asked for when one piece is left; kept for the visit.
     eng::ImagePrefetch livesceneart_;
     bool livesceneasked_ = false;
     float driftstep_ = 0.1f;

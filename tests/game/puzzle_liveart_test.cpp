@@ -1,7 +1,7 @@
 // The live scene's art, hidden until the last snap, is decoded on the workers
-// once the scene is shown, so the completion's frame finds every picture it
-// shows decoded and waits for none; a scene completed as it is built shows its
-// live scene whole in its first frame.
+// while the last piece is carried, so the completion's frame finds every picture
+// it shows decoded and waits for none; a scene completed as it is built shows
+// its live scene whole in its first frame.
 #include "puzzleplay_support.hpp"
 #include "scenes/puzzles/puzzle1.hpp"
 
@@ -44,11 +44,19 @@ std::vector<std::uint8_t> framepixels(eng::Engine& engine) {
     return std::vector<std::uint8_t>(p, p + static_cast<size_t>(s->pitch) * s->h);
 }
 
-TEST(PuzzleLiveArt, DecodedOnceShownAndInPlaceWhenThePuzzleCompletes) {
-    PuzzleGame g;  // past the crossfade, one tick into the scene
+TEST(PuzzleLiveArt, DecodedBeforeTheLastSnapAndInPlaceWhenThePuzzleCompletes) {
+    PuzzleGame g;
     const std::vector<eng::Image*> live = livesceneimages(g);
     ASSERT_GT(live.size(), 10u);
     g.engine().render();  // the scene as the child first sees it
+    solve(g, 2);
+    g.engine().render();
+    g.engine().waitForDecodes();
+    size_t waiting = 0;
+    for (eng::Image* image : live) waiting += image->texture()->isReady() ? 0 : 1;
+    EXPECT_GT(waiting, live.size() / 2) << "with two pieces to go the live scene's art is not asked for yet";
+
+    solve(g, 1);  // the last piece is left
     g.engine().waitForDecodes();
     for (eng::Image* image : live) {
         ASSERT_NE(image->texture(), nullptr) << image->name;

@@ -95,7 +95,8 @@ public:
     ImageSheetRef imageSheet(const std::string& file, const SheetDefinition& definition);
     MaskRef mask(const std::string& file);  // nullptr when missing
     ImagePrefetch prefetch(const std::vector<std::string>& pictures, const std::vector<std::string>& masks = {});
-    ImagePrefetch prefetch(const Node& node);
+    // toDevice: the node's parent's transform to device pixels.
+    ImagePrefetch prefetch(const Node& node, const Affine& toDevice);
     // Returns once the decode workers are idle: every decode queued so far that
     // someone still wants has finished, and those nobody wants were dropped.
     void waitForDecodes();

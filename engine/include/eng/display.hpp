@@ -174,9 +174,10 @@ public:
     // Whether the masked copy must be baked (again) before this image is drawn.
     bool maskStale() const;
     // Bakes the masked copy, and the halved copy that a drawing with this
-    // transform samples, ahead of that drawing. Several images may bake at once
-    // on different threads once their art's pixels are at hand.
-    void bakeMaskFor(const Affine& toDevice);
+    // transform at nowMs samples, ahead of that drawing (letting the full size go
+    // as that drawing would). Several images may bake at once on different
+    // threads once their art's pixels are at hand.
+    void bakeMaskFor(const Affine& toDevice, double nowMs);
     // How many times halved its picture is sampled when drawn with this transform
     // (0 with a mask, whose copy is baked from the full picture).
     int sampleLevel(const Affine& toDevice) const;

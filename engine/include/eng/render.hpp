@@ -96,9 +96,10 @@ public:
     // many times halved as that drawing will sample it: the full size is decoded
     // only if it is ever drawn large.
     void prepare(int level = 0);
-    // Asked for ahead of need: a picture waiting to be decoded is queued now, at
-    // full size, behind what frames need.
-    void queueAhead();
+    // Asked for ahead of need: a picture waiting to be decoded is queued now,
+    // behind what frames need, at full size or as many times halved as the
+    // drawing it is meant for will sample it.
+    void queueAhead(int level = 0);
     // Hands a decode to the workers: urgent (a frame shows it) or ahead of need.
     using Submit = std::function<void(const std::shared_ptr<detail::PendingPicture>&, bool urgent)>;
     void setSubmit(Submit submit) { submit_ = std::move(submit); }

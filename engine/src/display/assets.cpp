@@ -374,24 +374,36 @@ ImagePrefetch Assets::prefetch(const std::vector<std::string>& pictures, const s
 
 namespace {
 
-void queuePictures(const Node& node, std::vector<TextureRef>& out) {
+// Each picture as small as the image would draw it where it stands now (hidden
+// ones too); one shared by several images at the largest of their sizes.
+void queuePictures(const Node& node, const Affine& parent, std::vector<std::pair<TextureRef, int>>& out) {
+    const Affine m = parent * node.localTransform();
     if (node.isGroup()) {
         const auto& g = static_cast<const Group&>(node);
-        for (size_t i = 0; i < g.numChildren(); ++i) queuePictures(*g.child(i), out);
+        for (size_t i = 0; i < g.numChildren(); ++i) queuePictures(*g.child(i), m, out);
         return;
     }
     const auto* image = dynamic_cast<const Image*>(&node);
     if (!image || !image->texture() || image->texture()->isReady()) return;
-    if (std::find(out.begin(), out.end(), image->texture()) != out.end()) return;
-    image->texture()->queueAhead();
-    out.push_back(image->texture());
+    const int level = image->sampleLevel(m);
+    for (auto& [texture, least] : out)
+        if (texture == image->texture()) {
+            least = std::min(least, level);
+            return;
+        }
+    out.emplace_back(image->texture(), level);
 }
 
 }  // namespace
 
-ImagePrefetch Assets::prefetch(const Node& node) {
+ImagePrefetch Assets::prefetch(const Node& node, const Affine& toDevice) {
+    std::vector<std::pair<TextureRef, int>> pictures;
+    queuePictures(node, toDevice, pictures);
     ImagePrefetch out;
-    queuePictures(node, out.pictures_);
+    for (auto& [texture, level] : pictures) {
+        texture->queueAhead(level);
+        out.pictures_.push_back(std::move(texture));
+    }
     return out;
 }
 

@@ -76,7 +76,13 @@ ImagePrefetch Engine::prefetchImages(const std::vector<std::string>& pictures, c
     return assets().prefetch(pictures, masks);
 }
 
-ImagePrefetch Engine::prefetchImages(const Node& node) { return assets().prefetch(node); }
+ImagePrefetch Engine::prefetchImages(const Node& node) {
+    Affine toDevice = impl_->renderer->stageToDevice();
+    std::vector<const Group*> above;
+    for (const Group* g = node.parent(); g; g = g->parent()) above.push_back(g);
+    for (auto it = above.rbegin(); it != above.rend(); ++it) toDevice = toDevice * (*it)->localTransform();
+    return assets().prefetch(node, toDevice);
+}
 
 void Engine::waitForDecodes() { assets().waitForDecodes(); }
 
@@ -135,12 +141,12 @@ void prepareShown(Node& n, float parentAlpha, const Affine& parent, float frameW
 
 // The masked copies this frame needs, baked side by side (the pieces of a puzzle
 // all at once when it is first shown) once their art has decoded.
-void bakeMasks(Renderer& r, const std::vector<MaskBake>& bakes) {
+void bakeMasks(Renderer& r, const std::vector<MaskBake>& bakes, double nowMs) {
     if (bakes.size() < 2) return;  // one alone is baked as it is drawn
     for (const MaskBake& b : bakes) b.image->texture()->pixels();  // waits for the art, here
     r.inParallel(static_cast<int>(bakes.size()), [&](int i) {
         const MaskBake& b = bakes[static_cast<size_t>(i)];
-        b.image->bakeMaskFor(b.toDevice);
+        b.image->bakeMaskFor(b.toDevice, nowMs);
     });
 }
 
@@ -149,7 +155,7 @@ void drawFrame(Engine& engine, Engine::Impl& impl, bool present) {
     std::vector<MaskBake> bakes;
     prepareShown(*engine.stage(), 1, r.stageToDevice(), static_cast<float>(r.pixelWidth()),
                  static_cast<float>(r.pixelHeight()), bakes);
-    bakeMasks(r, bakes);
+    bakeMasks(r, bakes, engine.now());
     r.setClock(engine.now());
     impl.assets->releaseUnused(engine.now());
     impl.renderer->renderFrame(*engine.stage(), [&](RenderContext& rc) {

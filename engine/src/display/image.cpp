@@ -199,11 +199,13 @@ bool Image::maskStale() const {
              maskedFrame_ == frame_);
 }
 
-void Image::bakeMaskFor(const Affine& toDevice) {
+void Image::bakeMaskFor(const Affine& toDevice, double nowMs) {
     const TextureRef& t = maskedTexture();
     if (!t || t->isPlaceholder() || t->width() <= 0 || t->height() <= 0) return;
     // As draw() will sample it: the copy's pixels over the local box it covers.
-    t->reduced(raster::reductionLevel(toDevice, maskedSrc_.w / t->width(), maskedSrc_.h / t->height()));
+    const int level = raster::reductionLevel(toDevice, maskedSrc_.w / t->width(), maskedSrc_.h / t->height());
+    t->reduced(level);
+    if (level > 0 && t->isSingleUse() && t->fullSizeIdle(nowMs)) t->releaseFullSize();
 }
 
 const TextureRef& Image::maskedTexture() {

@@ -49,9 +49,14 @@ void Texture::prepare(int level) {
     if (submit_) submit_(pending_, true);
 }
 
-void Texture::queueAhead() {
+void Texture::queueAhead(int level) {
     if (!pending_ || submitted_ || queued_ || pending_->done()) return;
     queued_ = true;
+    if (level > 0 && reload_) {
+        level = std::min(level, 3);
+        pending_->addHalvings(level);
+        baseLevel_ = level;
+    }
     if (submit_) submit_(pending_, false);
 }
 
