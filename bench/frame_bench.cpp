@@ -6,6 +6,8 @@
 // crossfade) does.
 #include "bench_game.hpp"
 
+#include "../engine/src/display/raster.hpp"
+
 #include <eng/engine.hpp>
 #include <eng/render.hpp>
 
@@ -63,7 +65,13 @@ private:
     std::vector<eng::Node*> pieces_;
 };
 
-void frames(benchmark::State& state, bool whole) {
+// Paints with the wider (AVX2) paths, or with the SSE2 ones they stand in for.
+void frames(benchmark::State& state, bool whole, bool wide = true) {
+    if (wide && !eng::raster::hasWidePaths()) {
+        state.SkipWithError("the processor has no AVX2");
+        return;
+    }
+    eng::raster::useWidePaths(wide);
     BusyScene scene;
     int n = 0;
     scene.move(n++);
@@ -76,11 +84,16 @@ void frames(benchmark::State& state, bool whole) {
         painted += scene.engine().renderer().lastPaintedPixels();
     }
     state.counters["painted_Mpx"] = static_cast<double>(painted) / 1e6 / static_cast<double>(state.iterations());
+    eng::raster::useWidePaths(true);
 }
 void BM_BusyPuzzleFrame1920(benchmark::State& state) { frames(state, false); }
 void BM_BusyPuzzleFrame1920Whole(benchmark::State& state) { frames(state, true); }
+void BM_BusyPuzzleFrame1920SSE2(benchmark::State& state) { frames(state, false, false); }
+void BM_BusyPuzzleFrame1920WholeSSE2(benchmark::State& state) { frames(state, true, false); }
 BENCHMARK(BM_BusyPuzzleFrame1920)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BusyPuzzleFrame1920SSE2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BusyPuzzleFrame1920Whole)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BusyPuzzleFrame1920WholeSSE2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MemcpyFrame1920(benchmark::State& state) {
     const size_t bytes = 1920u * 1280u * 4u;

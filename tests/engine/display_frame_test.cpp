@@ -5,6 +5,8 @@
 // from a filtered smaller copy: close to the picture properly scaled down.
 #include "display_test_support.hpp"
 
+#include "../../engine/src/display/raster.hpp"
+
 #include <eng/assets.hpp>
 
 #include <cstring>
@@ -202,4 +204,46 @@ TEST(DisplayFrame, SmallPiecesAreDrawnFromAFilteredCopy) {
         const double filtered = meanDifference(png, 200, 200, 96, 96, want);
         EXPECT_LT(filtered, 6.0) << "mean difference per channel from the averaged picture";
     }
+}
+
+// The wider (AVX2) paths paint exactly the pixels of the SSE2 ones: pictures with
+// every kind of alpha, scaled up and down by uneven factors to widths that are
+// no multiple of eight, over a backdrop, at the edges of the frame too.
+TEST(DisplayFrame, TheWiderPathsPaintTheSamePixels) {
+    if (!eng::raster::hasWidePaths()) GTEST_SKIP() << "the processor has no AVX2";
+    DisplayHost host(960, 640);
+    eng::Engine& e = host.engine();
+    writePng(host.assets() / "back.png", 97, 61, [](int x, int y) { return Rgba{(x * 7) % 256, (y * 11) % 256, 90, 255}; });
+    writePng(host.assets() / "blobs.png", 83, 59, [](int x, int y) {
+        const int a = (x * 37 + y * 53) % 256;  // clear, solid and everything between
+        return Rgba{(x * 29) % 256, (y * 31) % 256, (x * y) % 256, a < 40 ? 0 : a > 215 ? 255 : a};
+    });
+    eng::Image* back = e.newImage(nullptr, "back.png", 480, 320);
+    back->x = 240;
+    back->y = 160;
+    const float scales[] = {0.31f, 0.77f, 1.0f, 1.43f, 2.9f};
+    int k = 0;
+    for (float sx : scales)
+        for (float sy : {0.66f, 1.21f}) {
+            eng::Image* blob = e.newImage(nullptr, "blobs.png", 83, 59);
+            blob->xScale = sx;
+            blob->yScale = sy;
+            blob->x = -10.0f + static_cast<float>(k % 5) * 113.7f;  // the first ones hang over the left edge
+            blob->y = 20.0f + static_cast<float>(k / 5) * 150.3f;
+            ++k;
+        }
+    eng::raster::useWidePaths(true);
+    e.renderer().repaintWhole();
+    e.render();
+    const std::vector<std::uint8_t> wide = frameBytes(e);
+    eng::raster::useWidePaths(false);
+    e.renderer().repaintWhole();
+    e.render();
+    const std::vector<std::uint8_t> narrow = frameBytes(e);
+    eng::raster::useWidePaths(true);
+    ASSERT_EQ(wide.size(), narrow.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < wide.size(); ++i) differ += wide[i] != narrow[i];
+    EXPECT_EQ(differ, 0u);
+    EXPECT_NE(wide, std::vector<std::uint8_t>(wide.size(), 0)) << "something was drawn";
 }

@@ -8,10 +8,42 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#define ENG_RASTER_AVX2 1
+#include <immintrin.h>
+#endif
+
+#include <atomic>
 
 namespace eng::raster {
 
 bool OpKey::operator==(const OpKey& o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
+
+namespace {
+
+// The AVX2 paths (eight pixels at a time) where the processor has them; they give
+// the same pixels as the SSE2 and plain ones.
+bool processorHasAvx2() {
+#if ENG_RASTER_AVX2
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+std::atomic<bool>& wideWanted() {
+    static std::atomic<bool> wanted{true};
+    return wanted;
+}
+inline bool wide() {
+    static const bool has = processorHasAvx2();
+    return has && wideWanted().load(std::memory_order_relaxed);
+}
+
+}  // namespace
+
+bool hasWidePaths() { return processorHasAvx2(); }
+void useWidePaths(bool on) { wideWanted().store(on); }
 
 namespace {
 
@@ -143,10 +175,45 @@ void blendStraight(std::uint32_t* d, const std::uint32_t* s, int n, const Op& op
 }
 
 // Premultiplied BGRA source pixels (from filtered sampling), modulated likewise.
+#if ENG_RASTER_AVX2
+#define ENG_WIDE __attribute__((target("avx2"))) inline
+
+// The frame's colour times (255 - alpha) / 255, rounded, plus the premultiplied source.
+ENG_WIDE __m256i overWide(__m256i s16, __m256i d16, __m256i a16) {
+    const __m256i x = _mm256_mullo_epi16(d16, _mm256_sub_epi16(_mm256_set1_epi16(255), a16));
+    const __m256i dd = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
+    return _mm256_adds_epu16(s16, dd);
+}
+
+// Premultiplied source over the frame, unmodulated, eight pixels at a time, as
+// the SSE2 loop below does four; returns how many it painted.
+__attribute__((target("avx2"))) int blendPremultipliedWide(std::uint32_t* d, const std::uint32_t* s, int n) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        const __m256i sa = _mm256_srli_epi32(sv, 24);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, zero)) == -1) continue;
+        __m256i a = _mm256_or_si256(sa, _mm256_slli_epi32(sa, 8));
+        a = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+        const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        const __m256i lo = overWide(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero), _mm256_unpacklo_epi8(a, zero));
+        const __m256i hi = overWide(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero), _mm256_unpackhi_epi8(a, zero));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_or_si256(_mm256_packus_epi16(lo, hi), full));
+    }
+    return i;
+}
+#endif
+
 template <BlendMode Mode>
 void blendPremultiplied(std::uint32_t* d, const std::uint32_t* s, int n, const Op& op) {
     const std::uint32_t mb = op.b * op.a, mg = op.g * op.a, mr = op.r * op.a;  // 65536 = 1
     int i = 0;
+#if ENG_RASTER_AVX2
+    if constexpr (Mode == BlendMode::Normal)
+        if (op.r == 256 && op.g == 256 && op.b == 256 && op.a == 256 && wide()) i = blendPremultipliedWide(d, s, n);
+#endif
 #if defined(__SSE2__)
     if constexpr (Mode == BlendMode::Normal) {
         if (op.r == 256 && op.g == 256 && op.b == 256 && op.a == 256) {
@@ -264,6 +331,65 @@ inline std::uint32_t bilinear(const std::uint32_t* r0, const std::uint32_t* r1, 
     return out;
 #endif
 }
+
+#if ENG_RASTER_AVX2
+// Colours times alpha / 255 (rounded), alpha itself kept: two pixels per lane half.
+ENG_WIDE __m256i premultiplyWide(__m256i x) {
+    const __m256i keepAlpha = _mm256_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255);
+    __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, 0xff), 0xff);
+    a = _mm256_or_si256(_mm256_andnot_si256(_mm256_cmpeq_epi16(keepAlpha, _mm256_set1_epi16(255)), a), keepAlpha);
+    const __m256i m = _mm256_add_epi16(_mm256_mullo_epi16(x, a), _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(m, _mm256_srli_epi16(m, 8)), 8);
+}
+
+// Two taps of a row mixed by the second's weight w1 (of 256).
+ENG_WIDE __m256i alongRowWide(__m256i p0, __m256i p1, __m256i w1) {
+    const __m256i w0 = _mm256_sub_epi16(_mm256_set1_epi16(256), w1);
+    return _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(premultiplyWide(p0), w0), _mm256_mullo_epi16(premultiplyWide(p1), w1)), 8);
+}
+
+ENG_WIDE __m256i downWide(__m256i h0, __m256i h1, __m256i w0, __m256i w1) {
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(h0, w0), _mm256_mullo_epi16(h1, w1)), 8);
+}
+
+// bilinear() for eight pixels of a row at a time, with the same arithmetic in
+// sixteen lanes: the column taps c, the row pair r0, r1 and its weight fv.
+// Returns how many it sampled into out.
+__attribute__((target("avx2"))) int bilinearRowWide(const std::uint32_t* r0, const std::uint32_t* r1, const Tap* c,
+                                                    int n, std::uint32_t fv, std::uint32_t* out) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i wv1 = _mm256_set1_epi16(static_cast<short>(fv)), wv0 = _mm256_set1_epi16(static_cast<short>(256 - fv));
+    const auto* row0 = reinterpret_cast<const int*>(r0);
+    const auto* row1 = reinterpret_cast<const int*>(r1);
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        const Tap* t = c + k;
+        const __m256i f = _mm256_setr_epi32(static_cast<int>(t[0].f), static_cast<int>(t[1].f), static_cast<int>(t[2].f),
+                                            static_cast<int>(t[3].f), static_cast<int>(t[4].f), static_cast<int>(t[5].f),
+                                            static_cast<int>(t[6].f), static_cast<int>(t[7].f));
+#define ENG_TAPS(row, i)                                                                                \
+    _mm256_setr_epi32(row[t[0].i], row[t[1].i], row[t[2].i], row[t[3].i], row[t[4].i], row[t[5].i], \
+                      row[t[6].i], row[t[7].i])
+        const __m256i p00 = ENG_TAPS(row0, i0), p01 = ENG_TAPS(row0, i1);
+        const __m256i p10 = ENG_TAPS(row1, i0), p11 = ENG_TAPS(row1, i1);
+#undef ENG_TAPS
+        // Each pixel's weight in its four lanes, in the order the unpacking leaves
+        // the pixels: 0, 1 | 4, 5 low, 2, 3 | 6, 7 high.
+        __m256i f16 = _mm256_packus_epi32(f, f);
+        f16 = _mm256_unpacklo_epi16(f16, f16);
+        const __m256i fLo = _mm256_unpacklo_epi32(f16, f16), fHi = _mm256_unpackhi_epi32(f16, f16);
+        const __m256i lo = downWide(alongRowWide(_mm256_unpacklo_epi8(p00, zero), _mm256_unpacklo_epi8(p01, zero), fLo),
+                                    alongRowWide(_mm256_unpacklo_epi8(p10, zero), _mm256_unpacklo_epi8(p11, zero), fLo),
+                                    wv0, wv1);
+        const __m256i hi = downWide(alongRowWide(_mm256_unpackhi_epi8(p00, zero), _mm256_unpackhi_epi8(p01, zero), fHi),
+                                    alongRowWide(_mm256_unpackhi_epi8(p10, zero), _mm256_unpackhi_epi8(p11, zero), fHi),
+                                    wv0, wv1);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_packus_epi16(lo, hi));
+    }
+    return k;
+}
+#endif
 
 }  // namespace
 
@@ -446,7 +572,11 @@ void paint(const Op& op, std::uint8_t* frame, size_t pitch, int cx0, int cy0, in
                 for (int i = first; i < end; i += kChunk) {
                     const int n = std::min(kChunk, end - i);
                     const Tap* c = columns.data() + i;
-                    for (int k = 0; k < n; ++k) buffer[k] = bilinear(r0, r1, c[k], tv.f);
+                    int k = 0;
+#if ENG_RASTER_AVX2
+                    if (wide()) k = bilinearRowWide(r0, r1, c, n, tv.f, buffer);
+#endif
+                    for (; k < n; ++k) buffer[k] = bilinear(r0, r1, c[k], tv.f);
                     blendPremultiplied<kMode>(row + i, buffer, n, op);
                 }
                 continue;

@@ -61,6 +61,12 @@ bool textureOp(Op& op, Texture& texture, float sx, float sy, float sw, float sh,
 bool fillOp(Op& op, float x, float y, float w, float h, const Affine& toDevice, Color color, BlendMode blend,
             int frameW, int frameH);
 
+// Whether the processor has the wider (AVX2) paths, which paint the same pixels
+// eight at a time; they are used unless switched off (for measuring them beside
+// the narrower ones).
+bool hasWidePaths();
+void useWidePaths(bool on);
+
 // Paints the op into the frame (rows of `pitch` bytes) within [cx0, cx1) x [cy0, cy1).
 // Reads nothing outside the op's rectangle, writes nothing outside the clip.
 void paint(const Op& op, std::uint8_t* frame, size_t pitch, int cx0, int cy0, int cx1, int cy1);
