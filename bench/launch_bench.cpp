@@ -119,4 +119,38 @@ void BM_WindowLaunchBesideHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowLaunchBesideHeadless)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
 
+// What SDL and the window system alone take for the same first frame, with no
+// game: video start, a window of the game's size, the software renderer the
+// window host picks without a graphics device, one clear presented. The window
+// host's first frame cannot come in under this.
+void BM_WindowBareSDL(benchmark::State& state) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        state.SkipWithError("needs a display: run under xvfb-run");
+        return;
+    }
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    const eng::HostConfig defaults;
+    for (auto _ : state) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            state.SkipWithError(SDL_GetError());
+            return;
+        }
+        SDL_Window* window = SDL_CreateWindow("bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                              defaults.windowWidth, defaults.windowHeight,
+                                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+        if (renderer) {
+            SDL_SetRenderDrawColor(renderer, 20, 60, 120, 255);
+            SDL_RenderClear(renderer);
+            SDL_RenderPresent(renderer);
+            SDL_DestroyRenderer(renderer);
+        }
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    }
+}
+BENCHMARK(BM_WindowBareSDL)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
+
 }  // namespace
