@@ -2,6 +2,7 @@
 
 #include "scenes/credits2/layout.hpp"
 #include "scenes/shared/button.hpp"
+#include "scenes/shared/leave.hpp"
 #include "scenes/shared/placedimage.hpp"
 #include "scenes/shared/placedtext.hpp"
 #include "scenes/shared/textfit.hpp"
@@ -185,11 +186,7 @@ void Credits2Scene::leave() {
     cleanSounds();
     // A touch still held on the section lets go, so nothing of it acts again.
     scenes::releasefocusin(engine_, scenegroup_);
-    if (variant_.titledelayms <= 0) {
-        engine_.scenes().gotoScene("title", "crossfade");
-        return;
-    }
-    engine_.after(variant_.titledelayms, [this] { engine_.scenes().gotoScene("title", "crossfade"); });
+    scenes::askforscene(engine_, "title", variant_.titledelayms);
 }
 
 void Credits2Scene::cleanSounds() {

@@ -2,6 +2,7 @@
 
 #include "app/settings.hpp"
 #include "scenes/shared/button.hpp"
+#include "scenes/shared/leave.hpp"
 #include "scenes/shared/placedimage.hpp"
 
 #include <eng/audio.hpp>
@@ -193,7 +194,7 @@ void PuzzleScene::leave() {
     removeallsprites();
     cleanupthesounds();
     removeallthelisteners();
-    engine_.after(100, [this] { engine_.scenes().gotoScene("title", "crossfade", 1000); });
+    scenes::askforscene(engine_, "title", 100, 1000);
 }
 
 void PuzzleScene::removeallsprites() {

@@ -270,4 +270,27 @@ TEST(VersionFaults, APuzzleCompletedAfterTheEarlierVersionPlaysNothingAndGoesOn)
     EXPECT_TRUE(puzzle::testaccess(*scene).celebrating);
 }
 
+// On an earlier version the back key raises the flag that puzzles watch, which
+// the title itself ignores. A thumbnail tapped within those 350 ms opens a puzzle
+// that sees the flag while it is still fading in and leaves at once; its ask for
+// the title, which comes while that crossfade still runs, waits for the crossfade
+// to end instead of being dropped, so the child is not left on an emptied puzzle.
+TEST(VersionFaults, APuzzleLeftDuringItsOwnCrossfadeInStillBringsTheTitle) {
+    TitleGame g(version("titlesounds"));
+    app::AppContext& ctx = g.ctx();
+    static const puzzle::scenedefinition scene1 = *puzzles::finddefinition("puzzle1");
+    g.engine().scenes().registerScene("puzzle1", [&ctx] { return std::make_unique<puzzle::PuzzleScene>(ctx, scene1); });
+    app::installBackKey(ctx);
+    g.handlersattached();
+    EXPECT_TRUE(g.engine().key("back", eng::KeyPhase::Down));
+    g.frames(2);
+    g.tap(100, 161);
+    g.frames(1);
+    ASSERT_EQ(g.engine().scenes().currentName(), "puzzle1");
+    ASSERT_TRUE(g.engine().scenes().isChanging());
+    g.advance(1000 + 1000 + 200);  // the crossfade in, then the one back
+    EXPECT_EQ(g.engine().scenes().currentName(), "title");
+    EXPECT_FALSE(g.engine().scenes().isChanging());
+}
+
 }  // namespace
