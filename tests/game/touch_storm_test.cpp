@@ -185,8 +185,9 @@ class TouchStorm : public ::testing::TestWithParam<std::string> {};
 TEST_P(TouchStorm, NothingBreaksAndNoGateOpensWithoutAHold) {
     const std::string scene = GetParam();
     const long events = envNumber("SKALLOWIN_STORM_EVENTS", 3000);
-    const uint32_t seed = static_cast<uint32_t>(envNumber("SKALLOWIN_STORM_SEED", 1)) +
-                          static_cast<uint32_t>(std::hash<std::string>{}(scene) & 0xffff);
+    // Each scene its own storm, the same on every machine.
+    uint32_t seed = static_cast<uint32_t>(envNumber("SKALLOWIN_STORM_SEED", 1));
+    for (char c : scene) seed = seed * 31 + static_cast<unsigned char>(c);
     SCOPED_TRACE("seed " + std::to_string(seed));
 
     testsupport::TestGame game;
