@@ -152,4 +152,53 @@ void Engine::warn(const std::string& line) {
     std::fflush(stderr);
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence of a printable character that
+// starts at `at`, or 0 (a control character, a stray or cut-off byte).
+size_t printableLength(std::string_view text, size_t at) {
+    const auto byte = [&](size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
+    const unsigned lead = byte(at);
+    if (lead >= 0x20 && lead < 0x7f) return 1;
+    size_t n = 0;
+    unsigned lo = 0x80, hi = 0xbf;  // the bounds of the second byte
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        n = 2;
+        if (lead == 0xc2) lo = 0xa0;  // U+0080 to U+009F are controls
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        n = 3;
+        if (lead == 0xe0) lo = 0xa0;  // overlong
+        if (lead == 0xed) hi = 0x9f;  // surrogates
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        n = 4;
+        if (lead == 0xf0) lo = 0x90;  // overlong
+        if (lead == 0xf4) hi = 0x8f;  // past U+10FFFF
+    } else {
+        return 0;
+    }
+    if (byte(at + 1) < lo || byte(at + 1) > hi) return 0;
+    for (size_t i = 2; i < n; ++i)
+        if (byte(at + i) < 0x80 || byte(at + i) > 0xbf) return 0;
+    return n;
+}
+
+}  // namespace
+
+std::string excerpt(std::string_view text, size_t most) {
+    std::string out;
+    size_t at = 0;
+    for (size_t shown = 0; at < text.size() && shown < most; ++shown) {
+        if (const size_t n = printableLength(text, at)) {
+            out.append(text.substr(at, n));
+            at += n;
+            continue;
+        }
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(text[at++]));
+        out += escaped;
+    }
+    if (at < text.size()) out += "...";
+    return out;
+}
+
 }  // namespace eng

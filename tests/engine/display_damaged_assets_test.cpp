@@ -5,7 +5,10 @@
 
 #include <eng/input.hpp>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <functional>
 
 using namespace displaytest;
 
@@ -178,4 +181,68 @@ TEST(DisplayDamagedAssets, ABadFontListIsReadLineByLine) {
     ASSERT_NE(huge->rendered(), nullptr);
     EXPECT_GT(huge->contentWidth(), 10);
     EXPECT_GT(bold->contentWidth(), 10);
+}
+
+// A font list that cannot serve, each said once, naming the list: the texts show
+// in the system's fonts, and the game goes on (a pipe in the list's place is not
+// waited on).
+TEST(DisplayDamagedAssets, AFontListThatCannotServeIsSaidOnceAndSystemFontsStandIn) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& list)> make;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a pipe", [](const fs::path& list) { ASSERT_EQ(::mkfifo(list.c_str(), 0644), 0); }, "is not a plain file"},
+        {"missing", [](const fs::path&) {}, "is missing"},
+        {"empty", [](const fs::path& list) { std::ofstream{list}; }, "names no font"},
+        {"only comments", [](const fs::path& list) { std::ofstream{list} << "# PrintBold = print.ttf\n\n"; },
+         "names no font"},
+        {"a folder", [](const fs::path& list) { fs::create_directories(list / "inside"); }, "is a folder"},
+        {"unreadable", [](const fs::path& list) { fs::create_symlink(list.filename(), list); },
+         "cannot be read (Too many levels of symbolic links)"},
+        {"random bytes",
+         [](const fs::path& list) {
+             std::string bytes(3000, '\0');
+             unsigned v = 7;
+             for (char& c : bytes) c = static_cast<char>((v = v * 1103515245u + 12345u) >> 16);
+             std::ofstream(list, std::ios::binary) << bytes;
+         },
+         "is not a text file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DisplayHost host;
+        eng::Engine& e = host.engine();
+        fs::create_directories(host.assets() / "fonts");
+        const fs::path list = host.assets() / "fonts" / "fonts.txt";
+        c.make(list);
+        testing::internal::CaptureStderr();
+        eng::Text* text = e.newText(nullptr, "Hello", {"PrintBold", 20});
+        eng::Text* other = e.newText(nullptr, "Hello", {"CoolveticaRg-Regular", 20});
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, "warning: the font list " + list.string() + " " + c.says + "; system fonts stand in\n");
+        ASSERT_NE(text->rendered(), nullptr);
+        EXPECT_GT(text->contentWidth(), 10);
+        EXPECT_GT(other->contentWidth(), 10);
+    }
+}
+
+// What a bad line of the list holds is quoted short and printable.
+TEST(DisplayDamagedAssets, AFontListLineIsQuotedShortAndPrintable) {
+    DisplayHost host;
+    fs::create_directories(host.assets() / "fonts");
+    {
+        std::ofstream list(host.assets() / "fonts" / "fonts.txt", std::ios::binary);
+        list << "Bold\x1b[31m = /no/such\x07" << std::string(5000, 'f') << ".ttf\n"
+             << "Face = /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf#" << std::string(5000, '9') << "\n";
+    }
+    testing::internal::CaptureStderr();
+    host.engine().newText(nullptr, "Hello", {"Bold", 20});
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("font file missing: /no/such\\x07fffff"), std::string::npos) << err;
+    EXPECT_NE(err.find("(for Bold\\x1B[31m)"), std::string::npos) << err;
+    EXPECT_NE(err.find("face number 99999"), std::string::npos) << err;
+    EXPECT_LT(err.size(), 600u) << err;
+    for (unsigned char ch : err) EXPECT_TRUE(ch == '\n' || ch >= 0x20) << "a control character in: " << err;
 }

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -222,5 +223,10 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::vector<AssetLoad> assetLog_;
 };
+
+// Text read from a file or a script, made fit for a one-line message: at most
+// `most` characters, each byte that is not part of a printable character written
+// as \xNN, and "..." where the rest is cut off.
+std::string excerpt(std::string_view text, size_t most = 40);
 
 }  // namespace eng

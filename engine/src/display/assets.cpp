@@ -11,12 +11,17 @@
 #include "decode.hpp"
 #include "workers.hpp"
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 
 namespace eng {
 
@@ -419,18 +424,54 @@ PixelBuffer Assets::decodeCoverage(const std::string& path, std::string* error) 
 
 // ---- fonts ----
 
+namespace {
+
+// The font list's text, or why it cannot be used. Opened without waiting (a pipe
+// or a device in its place would block the game at its first text) and read only
+// when it is a plain file.
+std::string readFontList(const std::string& path, std::string& text) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? "is missing" : std::string("cannot be read (") + std::strerror(errno) + ")";
+    struct stat st{};
+    std::string problem;
+    if (::fstat(fd, &st) != 0)
+        problem = std::string("cannot be read (") + std::strerror(errno) + ")";
+    else if (S_ISDIR(st.st_mode))
+        problem = "is a folder";
+    else if (!S_ISREG(st.st_mode))
+        problem = "is not a plain file";
+    char buf[4096];
+    while (problem.empty()) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) problem = std::string("cannot be read (") + std::strerror(errno) + ")";
+        if (n <= 0) break;
+        text.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (problem.empty() && text.find('\0') != std::string::npos) problem = "is not a text file";
+    return problem;
+}
+
+}  // namespace
+
 void Assets::readFontRegistry() {
     registryRead_ = true;
     std::string folder = fullPath("fonts");
     const std::string registry = folder + "/fonts.txt";
-    std::ifstream in(registry);
+    std::string text;
+    std::string problem = readFontList(registry, text);
+    if (!problem.empty()) text.clear();
+    std::istringstream in(text);
     std::string line;
+    bool anyEntry = false;
     for (int number = 1; std::getline(in, line); ++number) {
         auto bad = [&](const std::string& why) {
             engine_.warn(registry + " line " + std::to_string(number) + ": " + why + "; line skipped");
         };
         line = trim(line);
         if (line.empty() || line.front() == '#') continue;
+        anyEntry = true;
         size_t eq = line.find('=');
         if (eq == std::string::npos) {
             bad("expected \"family = file\"");
@@ -451,7 +492,8 @@ void Assets::readFontRegistry() {
             int face = 0;
             auto [end, ec] = std::from_chars(first, last, face);
             if (ec != std::errc() || end != last || face > 255) {
-                bad("face number " + std::string(first, last) + " is out of range");
+                bad("face number " + excerpt(std::string_view(first, static_cast<size_t>(last - first))) +
+                    " is out of range");
                 continue;
             }
             e.index = face;
@@ -463,7 +505,8 @@ void Assets::readFontRegistry() {
         }
         e.file = file.front() == '/' ? file : folder + "/" + file;
         if (!isFile(e.file)) {
-            engine_.warn("font file missing: " + e.file + " (for " + family + ")");
+            engine_.warn("font file missing: " + (file.front() == '/' ? "" : folder + "/") + excerpt(file) +
+                         " (for " + excerpt(family) + ")");
             continue;
         }
         if (family == "fallback") {
@@ -472,6 +515,8 @@ void Assets::readFontRegistry() {
             families_[family] = e;
         }
     }
+    if (problem.empty() && !anyEntry) problem = "names no font";
+    if (!problem.empty()) engine_.warn("the font list " + registry + " " + problem + "; system fonts stand in");
     // System fonts stand in for whatever the registry does not provide.
     auto standIn = [&](const char* family, const char* file) {
         if (!families_.count(family) && isFile(file)) families_[family] = {file, 0};
