@@ -22,10 +22,12 @@ const char* kScriptHelp =
     "  tap X Y\n"
     "  drag X1 Y1 X2 Y2 [steps]\n"
     "  key NAME                                (back, menu, search, volumeUp, volumeDown)\n"
-    "  screenshot FILE.png\n"
+    "  screenshot FILE.png                     (written whole, or not at all)\n"
     "  dump FILE.txt                           (the display tree)\n"
     "  log FILE                                (from here on: sounds, volumes, links, store\n"
     "                                           pop-ups, scene requests and settings saves)\n"
+    "The whole script is checked before it runs: a wrong line runs none of it. Each\n"
+    "command is printed as it runs. Waits and drags take at most a week of ticks.\n"
     "Relative file names are written to the current folder; none is written over the\n"
     "script. Ctrl-C or SIGTERM stops the session at once and in order.\n";
 
@@ -60,7 +62,8 @@ int runSession(const app::CommandLine& cl, const eng::HostConfig& host) {
         return 128 + sig;
     }
     if (!result.ok) {
-        std::cerr << cl.script << ":" << result.line << ": " << result.error << "\n";
+        if (result.line > 0) std::cerr << cl.script << ":" << result.line << ": ";
+        std::cerr << result.error << "\n";
         return 1;
     }
     return 0;

@@ -6,6 +6,7 @@
 #include <eng/particles.hpp>
 #include <eng/storage.hpp>
 #include <memory>
+#include <string>
 
 namespace eng::detail {
 
@@ -23,5 +24,11 @@ void drawAlerts(Alerts& alerts, RenderContext& rc);
 bool alertsTouch(Alerts& alerts, TouchEvent& event);
 // Returns true when an alert took the key (the back key closes the front alert).
 bool alertsKey(Alerts& alerts, const KeyEvent& event);
+
+// Writes a whole file in one piece: beside it first, then renamed over it, so
+// that a failed write (a full disk, a folder that refuses it) leaves no part of a
+// file and the old one as it was. False, with *error saying why, on failure;
+// a folder or a device in the file's place is refused.
+bool writeWhole(const std::string& path, const std::string& bytes, std::string* error);
 
 }  // namespace eng::detail

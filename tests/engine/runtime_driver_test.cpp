@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -143,7 +145,57 @@ TEST_F(DriverTest, ScreenshotWritesAPng) {
     EXPECT_EQ(std::string(sig + 1, 3), "PNG");
 }
 
-// A bad line stops the script there and says which line and why.
+// A screenshot that cannot be written whole is an error, and no part of a file is
+// left: what stood under that name stays as it was.
+TEST_F(DriverTest, AScreenshotThatCannotBeWrittenLeavesNoPartOfAFile) {
+    namespace fs = std::filesystem;
+    host.rect(nullptr, 100, 60, 280, 200)->fill = eng::Color{0.9f, 0.3f, 0.1f, 1};
+    const fs::path shot = host.folder() / "shot.png";
+    const std::string older = "the picture taken before";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        bool fullDisk;
+        const char* says;
+    } cases[] = {
+        {"a folder in its place", [&] { fs::create_directory(shot); }, false, "a folder is in its place"},
+        {"a device behind the name", [&] { fs::create_symlink("/dev/null", shot); }, false, "not a plain file"},
+        {"a file of the system that takes no writing", [&] { fs::create_symlink("/proc/version", shot); }, false,
+         "could not write"},
+        {"a full disk", [&] { std::ofstream(shot, std::ios::binary) << older; }, true, "File too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(shot);
+        c.make();
+        const fs::file_type type = fs::symlink_status(shot).type();
+        eng::ScriptResult r;
+        testing::internal::CaptureStderr();
+        {
+            // Room for a part of the picture, not for all of it.
+            std::optional<enginetest::FullDisk> full;
+            if (c.fullDisk) full.emplace(100);
+            r = run("screenshot shot.png\n");
+        }
+        testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.line, 1);
+        EXPECT_NE(r.error.find("screenshot: could not write " + shot.string()), std::string::npos) << r.error;
+        EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
+        EXPECT_TRUE(r.written.empty());
+        EXPECT_EQ(fs::symlink_status(shot).type(), type) << "the name leads where it led";
+        if (c.fullDisk) {
+            EXPECT_EQ(slurp(shot), older);
+        }
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(host.folder()))
+            if (entry.path().filename().string().rfind("shot", 0) == 0) left.push_back(entry.path().filename());
+        EXPECT_EQ(left, std::vector<std::string>{"shot.png"}) << "nothing written beside it";
+    }
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+// A bad line stops the script before any of it runs and says which line and why.
 TEST_F(DriverTest, MalformedLinesAreReportedWithTheirNumber) {
     struct Case {
         const char* script;
@@ -164,6 +216,18 @@ TEST_F(DriverTest, MalformedLinesAreReportedWithTheirNumber) {
         {"key escape\n", 1, "unknown key"},
         {"log\n", 1, "usage: log FILE"},
         {"log no/such/folder/s.log\n", 1, "log: could not write"},
+        // Counts and places past any session's need, each bounded before it runs.
+        {"wait 1 ticks\ndrag 0 0 10 10 1e12\n", 2, "steps must be a whole number from 1 to 18144000"},
+        {"wait 1e300s\n", 1, "at most a week"},
+        {"wait 604801s\n", 1, "at most a week"},
+        {"wait 18144001 ticks\n", 1, "at most 18144000 ticks"},
+        {"tap -1e30 5\n", 1, "from -10000 to 10000"},
+        {"drag 0 0 10 1e300\n", 1, "from -10000 to 10000"},
+        {"touch began 5 10001\n", 1, "from -10000 to 10000"},
+        {"screenshot shot.jpg\n", 1, "does not end in .png"},
+        {"screenshot png\n", 1, "does not end in .png"},
+        // A typo on the third line: the first two never run, nothing is written.
+        {"wait 1s\nscreenshot one.png\nwat 3\n", 3, "unknown command \"wat\""},
     };
     for (const Case& c : cases) {
         auto r = run(c.script);
@@ -171,7 +235,41 @@ TEST_F(DriverTest, MalformedLinesAreReportedWithTheirNumber) {
         EXPECT_EQ(r.line, c.line) << c.script;
         EXPECT_NE(r.error.find(c.says), std::string::npos) << c.script << " -> " << r.error;
     }
-    EXPECT_EQ(engine().frameCount(), 1u);  // only the first case's wait ran
+    EXPECT_EQ(engine().frameCount(), 0u) << "no script ran any of its lines";
+    EXPECT_FALSE(std::filesystem::exists(host.folder() / "one.png"));
+    // What the bounds let through still runs.
+    auto r = run("drag 0 0 10000 -10000 2\nwait 0.5 s\n");
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(engine().frameCount(), 3u + 15);
+}
+
+// Bytes that are not text, or a line of ten million letters, come back as a short
+// excerpt that a terminal shows as it is.
+TEST_F(DriverTest, ABadLineIsQuotedShortAndPrintable) {
+    std::string binary = "\x7f" "ELF\x02\x01\x01";
+    binary += std::string("\0\0\x1b[2J\xff\xfe\r\t", 10) + "\xe2\x82" + "\n";
+    struct Case {
+        const char* name;
+        std::string script;
+        const char* shows;  // the start of the excerpt
+    } cases[] = {
+        {"a program", binary, "unknown command \"\\x7FELF\\x02\\x01\\x01\\x00\\x00\\x1B[2J\\xFF\\xFE"},
+        {"a long line", std::string(10'000'000, 'x') + "\n", "unknown command \"xxxxxxxxxx"},
+        {"a long key", "key " + std::string(100'000, 'k') + "\n", "key: unknown key \"kkkkk"},
+        {"a long file name", "screenshot " + std::string(100'000, 'n') + ".jpg\n", "screenshot: \"nnnnn"},
+        {"UTF-8 kept, a stray byte not", "\xc3\xa9" "couter\xc3\n", "unknown command \"\xc3\xa9" "couter\\xC3\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = run(c.script);
+        ASSERT_FALSE(r.ok);
+        EXPECT_EQ(r.line, 1);
+        EXPECT_EQ(r.error.rfind(c.shows, 0), 0u) << r.error;
+        EXPECT_LT(r.error.size(), 200u);
+        for (unsigned char ch : r.error) EXPECT_GE(ch, 0x20) << "a control character in: " << r.error;
+        EXPECT_EQ(r.error.find('\x7f'), std::string::npos) << r.error;
+    }
+    EXPECT_EQ(engine().frameCount(), 0u);
 }
 
 // A signal stops a script in the middle of a long wait, at the next tick, and
@@ -208,16 +306,17 @@ TEST_F(DriverTest, NoCommandWritesOverTheScriptOrTheOpenLog) {
     namespace fs = std::filesystem;
     const fs::path dir = host.folder() / "shots";
     fs::create_directories(dir);
-    const fs::path script = dir / "script.txt";
-    const std::vector<std::string> names = {"shots/script.txt", (dir / "script.txt").string(),
-                                            "shots/../shots/./script.txt", "linked.txt"};
+    // Named as a screenshot may be named, so that each command gets as far as the file.
+    const fs::path script = dir / "script.png";
+    const std::vector<std::string> names = {"shots/script.png", (dir / "script.png").string(),
+                                            "shots/../shots/./script.png", "linked.png"};
     for (std::string command : {"dump", "screenshot", "log"}) {
         for (const std::string& name : names) {
             SCOPED_TRACE(command + " " + name);
             const std::string text = "wait 1 ticks\n" + command + " " + name + "\nwait 1 ticks\n";
             { std::ofstream(script, std::ios::binary) << text; }
-            fs::remove(host.folder() / "linked.txt");
-            fs::create_hard_link(script, host.folder() / "linked.txt");
+            fs::remove(host.folder() / "linked.png");
+            fs::create_hard_link(script, host.folder() / "linked.png");
             eng::ScriptOptions o = options();
             auto r = eng::runScriptFile(engine(), script.string(), o);
             EXPECT_FALSE(r.ok);

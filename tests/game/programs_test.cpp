@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -102,6 +104,14 @@ public:
                     ::dup2(fd, 2);
                     continue;
                 }
+                if (e.rfind("FILE_SIZE_LIMIT=", 0) == 0) {  // a full disk: no file grows past it
+                    rlimit limit{};
+                    ::getrlimit(RLIMIT_FSIZE, &limit);
+                    limit.rlim_cur = std::stoul(e.substr(16));
+                    ::setrlimit(RLIMIT_FSIZE, &limit);
+                    ::signal(SIGXFSZ, SIG_IGN);
+                    continue;
+                }
                 ::putenv(const_cast<char*>(e.c_str()));
             }
             std::vector<char*> argv;
@@ -138,6 +148,13 @@ public:
     }
 
     void signal(int sig) { ::kill(pid_, sig); }
+
+    // Everything it prints until it ends.
+    const std::string& printedToTheEnd() {
+        char buf[4096];
+        for (ssize_t n; (n = ::read(out_, buf, sizeof buf)) > 0;) printed_.append(buf, static_cast<size_t>(n));
+        return printed_;
+    }
 
     // Its exit status; -1 when it has not ended within a minute (then it is killed).
     int exitStatus() {
@@ -186,6 +203,90 @@ TEST_P(DriverProgramSignal, EndsALongWaitInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Driver, DriverProgramSignal, ::testing::Values(SIGINT, SIGTERM),
                          [](const auto& info) { return info.param == SIGINT ? "SIGINT" : "SIGTERM"; });
+
+// A script that cannot be played, or a picture that cannot be written: one line
+// that says what and where, a failure status, no "wrote", and no file written
+// (the lines before the bad one never ran).
+struct BadScriptCase {
+    const char* name;
+    std::function<std::string(const fs::path& dir)> make;  // the script to give
+    const char* says;                                       // in its one line
+    const char* fileSizeLimit = nullptr;                    // a full disk
+};
+
+void PrintTo(const BadScriptCase& c, std::ostream* os) { *os << c.name; }
+
+std::string scriptIn(const fs::path& dir, const std::string& text) {
+    std::ofstream(dir / "s.txt") << text;
+    return (dir / "s.txt").string();
+}
+
+const BadScriptCase kBadScripts[] = {
+    {"AFolder",
+     [](const fs::path& dir) {
+         fs::create_directories(dir / "scripts");
+         return (dir / "scripts").string();
+     },
+     "scripts: it is a folder"},
+    {"ADevice", [](const fs::path&) { return std::string("/dev/zero"); }, "cannot read script /dev/zero: it is not a file"},
+    {"ATypoOnTheThirdLine",
+     [](const fs::path& dir) { return scriptIn(dir, "wait 6s\nscreenshot " + (dir / "one.png").string() + "\nwat 3\n"); },
+     "s.txt:3: unknown command \"wat\""},
+    {"ADragOfAMillionMillionSteps", [](const fs::path& dir) { return scriptIn(dir, "drag 0 0 10 10 1e12\n"); },
+     "s.txt:1: drag: steps must be a whole number"},
+    {"AJpegName",
+     [](const fs::path& dir) { return scriptIn(dir, "wait 1s\nscreenshot " + (dir / "x.jpg").string() + "\n"); },
+     "s.txt:2: screenshot: \"" },
+    {"APictureTheSystemTakesNoWritingOf",
+     [](const fs::path& dir) {
+         fs::create_symlink("/proc/version", dir / "version.png");
+         return scriptIn(dir, "wait 6s\nscreenshot " + (dir / "version.png").string() + "\n");
+     },
+     "s.txt:2: screenshot: could not write"},
+    {"AFullDisk",
+     [](const fs::path& dir) { return scriptIn(dir, "wait 6s\nscreenshot " + (dir / "shot.png").string() + "\n"); },
+     "s.txt:2: screenshot: could not write", "2000"},
+};
+
+class BadScript : public ::testing::TestWithParam<BadScriptCase> {};
+
+TEST_P(BadScript, OneLineAFailureAndNothingWritten) {
+    const BadScriptCase& c = GetParam();
+    testsupport::TempDir dir;
+    const std::string script = c.make(dir.path());
+    const fs::path err = dir.path() / "stderr.txt";
+    std::ofstream{err};
+    std::vector<fs::path> before;
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path())) before.push_back(entry.path());
+    std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "STDERR_TO=" + err.string()};
+    if (c.fileSizeLimit) env.push_back(std::string("FILE_SIZE_LIMIT=") + c.fileSizeLimit);
+    std::string printed;
+    int status;
+    {
+        Program driver({DRIVER_PROGRAM, "--data", (dir.path() / "data").string(), script}, env);
+        printed = driver.printedToTheEnd();
+        status = driver.exitStatus();
+    }
+    const std::string said = slurp(err);
+    EXPECT_EQ(status, 1) << said;
+    EXPECT_EQ(printed.find("wrote"), std::string::npos) << printed;
+    std::vector<std::string> errors;  // what is not a warning
+    std::istringstream lines(said);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("warning: ", 0) != 0) errors.push_back(line);
+    ASSERT_EQ(errors.size(), 1u) << said;
+    EXPECT_NE(errors[0].find(c.says), std::string::npos) << errors[0];
+    std::vector<fs::path> after;
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
+        if (entry.path().parent_path() != dir.path() / "data" && entry.path() != dir.path() / "data")
+            after.push_back(entry.path());
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before) << "no file written";
+}
+
+INSTANTIATE_TEST_SUITE_P(Driver, BadScript, ::testing::ValuesIn(kBadScripts),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 #endif
 

@@ -6,6 +6,8 @@
 #include <eng/engine.hpp>
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -38,6 +40,29 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// A full disk, as far as this process can tell, while one lives: no file grows
+// past `room` bytes, and a write that would fails (instead of raising SIGXFSZ).
+class FullDisk {
+public:
+    explicit FullDisk(rlim_t room = 0) {
+        ::getrlimit(RLIMIT_FSIZE, &before_);
+        rlimit full = before_;
+        full.rlim_cur = room;
+        ::setrlimit(RLIMIT_FSIZE, &full);
+        oldSignal_ = ::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FullDisk() {
+        ::setrlimit(RLIMIT_FSIZE, &before_);
+        ::signal(SIGXFSZ, oldSignal_);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit before_{};
+    sighandler_t oldSignal_ = SIG_DFL;
 };
 
 // Headless host settings with "data" and "documents" under root.

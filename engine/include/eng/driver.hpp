@@ -7,7 +7,7 @@
 //   drag X1 Y1 X2 Y2 [steps]                  (began, steps moves a tick apart, ended)
 //   key NAME                                  (down, one tick, up; the device's keys:
 //                                              back, menu, search, volumeUp, volumeDown)
-//   screenshot FILE.png
+//   screenshot FILE.png                       (written whole or not at all)
 //   dump FILE.txt                             (the display tree)
 //   log FILE                                  (from here on, what the game did that the
 //                                              tree does not show: sounds, volumes, links,
@@ -62,13 +62,16 @@ struct ScriptOptions {
 struct ScriptResult {
     bool ok = true;
     bool stopped = false;              // stopRequested said so (ok is false then)
-    int line = 0;                      // the line that failed or was stopped (1-based)
+    int line = 0;                      // the line that failed or was stopped (1-based; 0: the file)
     std::string error;                 // what was wrong with it
     std::vector<std::string> written;  // screenshots, dumps and logs, as paths
 };
 
-// Runs every line; stops at the first that fails.
+// Checks every line first and runs none of them when one is wrong (result.line
+// names it); then runs them in order and stops at the first that fails. Waits and
+// drags take at most a week of ticks; a screenshot's name ends in ".png".
 ScriptResult runScript(Engine& engine, std::istream& script, const ScriptOptions& options = {});
+// A folder, a device or a file over 16 MiB is refused with line 0.
 ScriptResult runScriptFile(Engine& engine, const std::string& path, const ScriptOptions& options = {});
 
 // While one lives, SIGINT and SIGTERM only raise a flag (the script then stops at

@@ -173,7 +173,9 @@ public:
 
     // ---- rendering, screenshots, tree dumps ----
     void render();
-    bool screenshot(const std::string& pngPath);
+    // The frame as a PNG file, written whole or not at all; false (with *error
+    // saying why, and a warning) when it cannot be.
+    bool screenshot(const std::string& pngPath, std::string* error = nullptr);
     std::string dumpTree() const;     // names, positions, alpha, visibility, order
 
     // ---- services ----

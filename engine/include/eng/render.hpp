@@ -231,8 +231,8 @@ public:
     // Clears, draws the stage and then the overlay (alerts), and shows the frame
     // in the window unless present is false.
     void renderFrame(Node& stage, const std::function<void(RenderContext&)>& overlay, bool present = true);
-    // The frame last drawn as a PNG file.
-    bool savePNG(const std::string& path);
+    // The frame last drawn, as the bytes of a PNG file.
+    bool encodeFrame(std::string& png);
     bool hasFrame() const { return hasFrame_; }
     // The surface holding the last frame painted in software (ARGB8888): headless,
     // or a window on SDL's software renderer; nullptr otherwise.

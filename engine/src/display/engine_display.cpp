@@ -169,13 +169,19 @@ void Engine::render() {
     if (stage_) drawFrame(*this, *impl_, true);
 }
 
-bool Engine::screenshot(const std::string& pngPath) {
-    if (!stage_) return false;
-    Renderer& r = *impl_->renderer;
-    drawFrame(*this, *impl_, false);
-    bool ok = r.savePNG(pngPath);
-    if (!r.isHeadless()) r.renderFrame(*stage_, nullptr, true);
-    if (!ok) warn("cannot write screenshot " + pngPath);
+bool Engine::screenshot(const std::string& pngPath, std::string* error) {
+    std::string why = "there is no stage";
+    bool ok = false;
+    if (stage_) {
+        Renderer& r = *impl_->renderer;
+        drawFrame(*this, *impl_, false);
+        std::string png;
+        why = "the frame cannot be made into a PNG picture";
+        ok = r.encodeFrame(png) && detail::writeWhole(pngPath, png, &why);
+        if (!r.isHeadless()) r.renderFrame(*stage_, nullptr, true);
+    }
+    if (!ok) warn("cannot write screenshot " + pngPath + " (" + why + ")");
+    if (!ok && error) *error = why;
     return ok;
 }
 

@@ -282,13 +282,40 @@ void Renderer::renderFrame(Node& stage, const std::function<void(RenderContext&)
     hasFrame_ = true;
 }
 
-bool Renderer::savePNG(const std::string& path) {
+namespace {
+
+// An SDL stream that appends what is written to it to a string.
+size_t appendToString(SDL_RWops* stream, const void* data, size_t size, size_t count) {
+    static_cast<std::string*>(stream->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+    return count;
+}
+
+bool encodePNG(SDL_Surface* surface, std::string& png) {
+    SDL_RWops* stream = SDL_AllocRW();
+    if (!stream) return false;
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->hidden.unknown.data1 = &png;
+    stream->size = [](SDL_RWops*) -> Sint64 { return -1; };
+    stream->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+    stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    stream->write = appendToString;
+    stream->close = [](SDL_RWops* s) {
+        SDL_FreeRW(s);
+        return 0;
+    };
+    return IMG_SavePNG_RW(surface, stream, 1) == 0;
+}
+
+}  // namespace
+
+bool Renderer::encodeFrame(std::string& png) {
+    png.clear();
     if (!renderer_) return false;
-    if (target_) return IMG_SavePNG(target_.get(), path.c_str()) == 0;
+    if (target_) return encodePNG(target_.get(), png);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return false;
     bool ok = SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
-              IMG_SavePNG(s, path.c_str()) == 0;
+              encodePNG(s, png);
     SDL_FreeSurface(s);
     return ok;
 }

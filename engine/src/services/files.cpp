@@ -1,7 +1,9 @@
-// Whole text files in the documents folder. A write goes to a file beside the
-// target ("<name>.tmp-<pid>"), is flushed to disk, and then renamed over it, so a
-// crash leaves either the old or the new content. What a killed write leaves
-// behind is removed the first time the folder is used again.
+// Whole files written in one piece, and the text files of the documents folder.
+// A write goes to a file beside the target ("<name>.tmp-<pid>"), is flushed to
+// disk, and then renamed over it, so a crash or a full disk leaves either the old
+// or the new content, never a part. What a killed write leaves behind in the
+// documents folder is removed the first time the folder is used again.
+#include "../services.hpp"
 #include "storage_impl.hpp"
 
 #include <dirent.h>
@@ -13,6 +15,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace eng::detail {
 namespace {
@@ -55,6 +58,52 @@ bool writerAlive(long pid) {
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
+}  // namespace
+
+bool writeWhole(const std::string& path, const std::string& bytes, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    // Through a link, the file it leads to is replaced, not the link; a folder or
+    // a device in the file's place is never replaced.
+    std::string target = path;
+    if (struct stat st{}; ::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return fail("a folder is in its place");
+        if (!S_ISREG(st.st_mode)) return fail("it is not a plain file");
+        std::error_code ec;
+        if (const auto real = std::filesystem::canonical(path, ec); !ec) target = real.string();
+    }
+    const std::string temp = tempName(target);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(std::strerror(errno));
+    bool ok = writeFully(fd, bytes) && ::fsync(fd) == 0;
+    int why = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        why = errno;
+    }
+    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+        ok = false;
+        why = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return fail(std::strerror(why));
+    }
+    // Make the rename itself durable.
+    const auto slash = target.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+namespace {
+
 class DocumentFiles : public Files {
 public:
     explicit DocumentFiles(std::string dir) : dir_(std::move(dir)) {}
@@ -82,24 +131,7 @@ public:
     bool write(const std::string& name, const std::string& text) override {
         if (!plainName(name) || !makeDirs(dir_)) return false;
         sweep();
-        std::string target = path(name);
-        std::string temp = path(tempName(name));
-        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0) return false;
-        bool ok = writeFully(fd, text) && ::fsync(fd) == 0;
-        ok = ::close(fd) == 0 && ok;
-        if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
-        if (!ok) {
-            ::unlink(temp.c_str());
-            return false;
-        }
-        // Make the rename itself durable.
-        int dirFd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dirFd >= 0) {
-            ::fsync(dirFd);
-            ::close(dirFd);
-        }
-        return true;
+        return writeWhole(path(name), text, nullptr);
     }
 
 private:
