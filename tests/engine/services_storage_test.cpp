@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -517,6 +518,9 @@ constexpr auto kReadOnlyFile = fs::perms::owner_read | fs::perms::group_read | f
 
 auto noChange = [](const fs::path&, const fs::path&) {};
 
+// The disk of the child that runs the launches: full while blocked.
+std::optional<enginetest::FullDisk> fullDisk;
+
 const BoxCase kBoxCases[] = {
     {"ReadOnlyFolder", true, [](auto&, auto& file) { spit(file, choicesFile(file.parent_path())); },
      [](auto& data, auto&) { chmodTo(data, kReadOnlyFolder); },
@@ -549,6 +553,11 @@ const BoxCase kBoxCases[] = {
          spit(file, bytes);
      },
      noChange, noChange, kDefaults, "damaged", false, true, kDefaults, "original", false},
+    // The failed read-write open leaves an empty log beside the file; the values
+    // are read all the same, and nothing is written until the disk has room.
+    {"FullDisk", false, [](auto&, auto& file) { spit(file, choicesFile(file.parent_path())); },
+     [](auto&, auto&) { fullDisk.emplace(); }, [](auto&, auto&) { fullDisk.reset(); },
+     {16, false, false, false, {}}, "cannot be written (disk I/O error)", true, true, kChoices, "", false},
     {"AFolderInItsPlace", false, [](auto&, auto& file) { fs::create_directories(file / "inside"); }, noChange,
      noChange, {9, true, true, false, {}}, "a folder stands in its place", false, false,
      {9, true, true, false, {}}, "", true},

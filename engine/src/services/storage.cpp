@@ -5,8 +5,9 @@
 // Opening tells three troubles apart, since only one of them may cost a file:
 // - a file whose content is damaged (not a database, or failing SQLite's integrity
 //   check) is set aside and the box starts empty;
-// - a file that cannot be opened for writing (read-only file or folder) is read
-//   read-only: the box holds the saved values, and saves fail until it is writable;
+// - a file that cannot be opened for writing (read-only file or folder, a full
+//   disk) is read read-only: the box holds the saved values, and saves fail until
+//   it is writable;
 // - a file that cannot be read at all (no permission, a folder in its place, locked)
 //   is left as it is: the box runs on the game's defaults in memory and never
 //   writes over the file during this run, so the saved choices come back later.
@@ -309,13 +310,17 @@ private:
         // read as a file that nothing changes, which creates no journal files beside
         // it (SQLite would make them read-only, like the file, and so block the saves
         // once the file is writable again); where a write-ahead log is waiting, it is
-        // read through a read-only handle so that the log's values count.
+        // read through a read-only handle so that the log's values count. An empty
+        // log holds no values: a writable open that failed half-way (on a full disk,
+        // where the log's index cannot be made) leaves one behind.
         bool writable = false;
         Failure failure = readWith(path_, SQLITE_OPEN_READWRITE, &writable);
         std::string readOnlyWhy;
         if (failure.trouble == Trouble::Inaccessible) {
             readOnlyWhy = whyNotWritable(failure.error);
-            Failure readOnly = exists(path_ + "-wal")
+            struct stat log{};
+            const bool logWaiting = ::lstat((path_ + "-wal").c_str(), &log) == 0 && log.st_size > 0;
+            Failure readOnly = logWaiting
                                    ? readWith(path_, SQLITE_OPEN_READONLY, nullptr)
                                    : readWith(immutableUri(path_), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
             if (readOnly.trouble == Trouble::Inaccessible) return unreadable(failure.error);
@@ -328,7 +333,7 @@ private:
         }
         state_ = State::ReadOnly;
         warn(path_ + " cannot be written (" + readOnlyWhy +
-             "); the saved values are read, and changes are kept in memory until it can be written");
+             "); the saved values are read, and changes cannot be saved until it can be (they are kept in memory)");
         saveFailing_ = true;  // said once here, not again at every failed save
     }
 
