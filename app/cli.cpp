@@ -1,5 +1,7 @@
 #include "app/cli.hpp"
 
+#include "text/language.hpp"
+
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -72,7 +74,13 @@ std::string usage(const std::string& program, bool acceptsScript) {
     u += "\n  --assets DIR   artwork, sounds and fonts (default: the build's assets)\n"
          "  --data DIR     settings and rating counter (default: ";
     u += acceptsScript ? "a fresh temporary folder" : "the user's data folder";
-    u += ")\n  --locale CODE  device locale such as fr, fr_CA, zh_Hans_CN, pt-BR (default: the system's)\n"
+    u += ")\n  --locale CODE  device locale such as fr, fr_CA, zh_Hans_CN, pt-BR (default: the system's);\n"
+         "                 texts in " + std::to_string(text::languageCodes.size()) + " languages: ";
+    for (size_t i = 0; i < text::languageCodes.size(); ++i) {
+        if (i > 0) u += i == 9 ? ",\n                 " : ", ";
+        u += text::languageCodes[i];
+    }
+    u += "; any other locale shows English\n"
          "  --size WxH     screen size in pixels, such as 1920x1280 (\"@4x\" art) (default: 960x640)\n";
     if (acceptsScript) u += "  --log FILE     the session log from launch on (as the script's \"log FILE\")\n";
     return u;
