@@ -252,6 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
         EventLine{"SoundStarted", {K::SoundStarted, "ocean.mp3", 11, -1, 0.3f}, "sound-start channel=11 file=\"ocean.mp3\" loops=-1 volume=0.3"},
         EventLine{"SoundCompleted", {K::SoundEnded, "chime.wav", 2, 0, 0, 0, true}, "sound-end channel=2 file=\"chime.wav\" completed"},
         EventLine{"SoundStopped", {K::SoundEnded, "chime.wav", 2, 0, 0, 0, false}, "sound-end channel=2 file=\"chime.wav\" stopped"},
+        EventLine{"SoundDropped", {K::SoundDropped, "chime.wav", 0, 0, 0, 0, false, "every channel is busy"}, "sound-drop channel=0 file=\"chime.wav\" reason=\"every channel is busy\""},
         EventLine{"MasterVolume", {K::Volume, "", 0, 0, 0.5f}, "volume channel=0 volume=0.5"},
         EventLine{"Fade", {K::Fade, "", 11, 0, 0.3f, 1000}, "fade channel=11 to=0.3 ms=1000"},
         EventLine{"FadeOut", {K::FadeOut, "ocean.mp3", 11, 0, 0, 1000}, "fade-out channel=11 ms=1000"},

@@ -1,15 +1,18 @@
 // Audio over the real mixer on SDL's dummy driver (which plays in real time):
-// channels, completions on the main thread and in their scope, volumes and fades
-// as the mixer sees them, dispose, the silent fallback without a device, and the
-// game's MP3 music decoded off the main thread.
+// channels, completions on the main thread and in their scope, plays dropped
+// for want of a channel, volumes and fades as the mixer sees them, dispose, the
+// silent fallback without a device, and the game's MP3 music decoded off the
+// main thread.
 #include "services_test_support.hpp"
 #include "support/engine_fixture.hpp"
 
 #include <eng/audio.hpp>
+#include <eng/events.hpp>
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -151,6 +154,37 @@ TEST_F(ServicesAudio, CompletionsComeOnTheMainThreadOneEventEach) {
     // Nothing more comes, however long we wait.
     host->advance(100);
     EXPECT_EQ(done.size(), 2u);
+}
+
+// A play that finds no channel returns 0, and the session's observers hear of
+// each one with the file and why; stderr hears of the first only.
+TEST_F(ServicesAudio, APlayWithNoChannelIsToldEachTimeAndWarnedOnce) {
+    struct Drops : eng::EventObserver {
+        std::vector<eng::EngineEvent> seen;
+        void onEvent(const eng::EngineEvent& e, double) override {
+            if (e.kind == eng::EventKind::SoundDropped) seen.push_back(e);
+        }
+    } drops;
+    host->addObserver(&drops);
+    eng::SoundRef lasting = audio().loadSound("long.wav");
+    eng::SoundRef blip = audio().loadSound("blip.wav");
+    for (int i = 0; i < eng::Audio::kChannels - 1; ++i) ASSERT_NE(audio().play(lasting, on(0, -1)), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(audio().play(blip, on(0)), 0);
+    EXPECT_EQ(audio().play(lasting, on(0)), 0);
+    EXPECT_EQ(audio().play(blip, on(eng::Audio::kChannels + 1)), 0);
+    const std::string warned = testing::internal::GetCapturedStderr();
+    host->removeObserver(&drops);
+    ASSERT_EQ(drops.seen.size(), 3u);
+    EXPECT_EQ(eng::describe(drops.seen[0]), "sound-drop channel=0 file=\"blip.wav\" reason=\"every channel is busy\"");
+    EXPECT_EQ(eng::describe(drops.seen[1]), "sound-drop channel=0 file=\"long.wav\" reason=\"every channel is busy\"");
+    EXPECT_EQ(eng::describe(drops.seen[2]), "sound-drop channel=33 file=\"blip.wav\" reason=\"there is no channel 33\"");
+    EXPECT_NE(warned.find("blip.wav was not played: every channel is busy"), std::string::npos) << warned;
+    EXPECT_EQ(std::count(warned.begin(), warned.end(), '\n'), 1) << "one warning a session: " << warned;
+    // A freed channel takes the next play again, with no word of a drop.
+    audio().stop(5);
+    EXPECT_EQ(audio().play(blip, on(0)), 5);
+    EXPECT_EQ(drops.seen.size(), 3u);
 }
 
 TEST_F(ServicesAudio, StoppedPlaysCompleteAsNotCompleted) {

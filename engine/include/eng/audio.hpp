@@ -9,6 +9,9 @@
 // the decode is done (its volume and fades apply from the start).
 // When no audio device can be opened everything works silently: plays complete
 // at the next tick (endless loops run until stopped).
+// A play that gets no channel (all busy, no such channel, the mixer refuses it)
+// returns 0 and is told to the engine's observers (the session log) with why,
+// and on stderr the first time.
 //
 // Completion callbacks run on the main thread, one per engine event, in the scope
 // that was current at play(): a scene that has gone gets none.

@@ -286,9 +286,16 @@ public:
     int play(const SoundRef& sound, PlayOptions options) override {
         drain();
         int ch = options.channel;
-        if (!sound || sound->disposed || ch < 0 || ch > kChannels) ch = 0;
-        else if (ch == 0) ch = freeChannel();
-        else if (busy(ch)) {
+        std::string dropReason;
+        if (!sound || sound->disposed) {
+            ch = 0;
+        } else if (ch < 0 || ch > kChannels) {
+            dropReason = "there is no channel " + std::to_string(ch);
+            ch = 0;
+        } else if (ch == 0) {
+            ch = freeChannel();
+            if (ch == 0) dropReason = "every channel is busy";
+        } else if (busy(ch)) {
             halt(ch);
             drain();
         }
@@ -297,7 +304,10 @@ public:
             log({"play", sound ? sound->file : "", channel, loops, 0, 0});
             return channel;
         };
-        if (ch == 0) return logged(0);
+        if (ch == 0) {
+            if (!dropReason.empty()) dropped(sound->file, options.channel, dropReason);
+            return logged(0);
+        }
 
         // A sound (not a stream) is played at once: its decode, if still running, is waited for.
         if (!sound->stream) finishDecode(*sound);
@@ -447,6 +457,7 @@ private:
 
     Engine& engine_;
     bool open_ = false;
+    bool dropWarned_ = false;
     float master_ = 1;
     std::array<Channel, kChannels> channels_{};
     std::array<float, kChannels> volumes_ = [] {
@@ -598,8 +609,18 @@ private:
         Channel& state = channels_[channel - 1];
         if (Mix_PlayChannel(channel - 1, state.sound->chunk, state.loops < 0 ? -1 : state.loops) >= 0)
             return true;
-        engine_.warn("audio: could not play " + state.sound->file + ": " + Mix_GetError());
+        dropped(state.sound->file, channel, std::string("the mixer would not play it: ") + Mix_GetError());
         return false;
+    }
+
+    // A play that gets no channel: the observers are told each time (the
+    // session log), stderr once, so that a game that drops many is not flooded.
+    void dropped(const std::string& file, int channel, const std::string& why) {
+        engine_.notify({EventKind::SoundDropped, file, channel, 0, 0, 0, false, why});
+        if (dropWarned_) return;
+        dropWarned_ = true;
+        engine_.warn("audio: " + file + " was not played: " + why +
+                     " (sounds dropped after it are not warned about again)");
     }
 
     int freeChannel() {
