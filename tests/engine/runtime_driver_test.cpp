@@ -9,6 +9,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -308,10 +309,9 @@ TEST_F(DriverTest, TheLogTellsWhatTheGameDidThatADumpCannotShow) {
     };
     ASSERT_GE(lines.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + expected.size()), expected);
-    // The sound ends, played out or stopped by the fade-out, within the second.
-    bool ended = false;
-    for (const std::string& l : lines) ended = ended || l.find("sound-end channel=3 file=\"splashblink.wav\"") != std::string::npos;
-    EXPECT_TRUE(ended);
+    // The fade-out stops the 300 ms sound before its end, on the engine's clock.
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "    300.0ms sound-end channel=3 file=\"splashblink.wav\" stopped"),
+              lines.end());
 }
 
 }  // namespace
