@@ -70,6 +70,7 @@ void Engine::step() {
     if (!config_.headless) runtime::pumpEvents(*this);
     ++frame_;
     const double ms = frameMs();
+    if (im.audio) detail::endAudioPlays(*im.audio);
     runtime::drainPosted(*this);
     runtime::fireTimers(*this);
     runtime::runFrameListeners(*this);

@@ -17,7 +17,11 @@ std::unique_ptr<Device> makeDevice(Engine& engine);
 std::unique_ptr<Alerts> makeAlerts(Engine& engine);
 std::unique_ptr<Particles> makeParticles(Engine& engine);
 
-// Per tick hooks the engine calls: audio callbacks and fades, alert drawing and input.
+// Per tick hooks the engine calls: audio ends and callbacks, fades, alert drawing and input.
+// At the start of a tick: the plays that have ended free their channels and post
+// their callbacks, which the tick then runs.
+void endAudioPlays(Audio& audio);
+// At the end of a tick: plays stopped during it, decodes taken over, fades.
 void updateAudio(Audio& audio);
 void drawAlerts(Alerts& alerts, RenderContext& rc);
 // Returns true when an alert took the touch.

@@ -9,6 +9,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -351,6 +352,7 @@ INSTANTIATE_TEST_SUITE_P(
         EventLine{"SoundStarted", {K::SoundStarted, "ocean.mp3", 11, -1, 0.3f}, "sound-start channel=11 file=\"ocean.mp3\" loops=-1 volume=0.3"},
         EventLine{"SoundCompleted", {K::SoundEnded, "chime.wav", 2, 0, 0, 0, true}, "sound-end channel=2 file=\"chime.wav\" completed"},
         EventLine{"SoundStopped", {K::SoundEnded, "chime.wav", 2, 0, 0, 0, false}, "sound-end channel=2 file=\"chime.wav\" stopped"},
+        EventLine{"SoundDropped", {K::SoundDropped, "chime.wav", 0, 0, 0, 0, false, "every channel is busy"}, "sound-drop channel=0 file=\"chime.wav\" reason=\"every channel is busy\""},
         EventLine{"MasterVolume", {K::Volume, "", 0, 0, 0.5f}, "volume channel=0 volume=0.5"},
         EventLine{"Fade", {K::Fade, "", 11, 0, 0.3f, 1000}, "fade channel=11 to=0.3 ms=1000"},
         EventLine{"FadeOut", {K::FadeOut, "ocean.mp3", 11, 0, 0, 1000}, "fade-out channel=11 ms=1000"},
@@ -406,10 +408,9 @@ TEST_F(DriverTest, TheLogTellsWhatTheGameDidThatADumpCannotShow) {
     };
     ASSERT_GE(lines.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + expected.size()), expected);
-    // The sound ends, played out or stopped by the fade-out, within the second.
-    bool ended = false;
-    for (const std::string& l : lines) ended = ended || l.find("sound-end channel=3 file=\"splashblink.wav\"") != std::string::npos;
-    EXPECT_TRUE(ended);
+    // The fade-out stops the 300 ms sound before its end, on the engine's clock.
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "    300.0ms sound-end channel=3 file=\"splashblink.wav\" stopped"),
+              lines.end());
 }
 
 }  // namespace

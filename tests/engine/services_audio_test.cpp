@@ -1,15 +1,18 @@
 // Audio over the real mixer on SDL's dummy driver (which plays in real time):
-// channels, completions on the main thread and in their scope, volumes and fades
-// as the mixer sees them, dispose, the silent fallback without a device, and the
+// channels, plays that end on the engine's clock, completions on the main thread
+// and in their scope, plays dropped for want of a channel, volumes and fades as
+// the mixer sees them, dispose, the silent fallback without a device, and the
 // game's MP3 music decoded off the main thread.
 #include "services_test_support.hpp"
 #include "support/engine_fixture.hpp"
 
 #include <eng/audio.hpp>
+#include <eng/events.hpp>
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -36,6 +39,10 @@ struct AudioHost : HeadlessEngine {
               writeWav(dir / "blip.wav", 60);
               writeWav(dir / "long.wav", 3000);
               writeWav(dir / "ocean.wav", 1000);
+              // At the mixer's own rate, so their decoded lengths are exact.
+              writeWav(dir / "beat100.wav", 100, 44100);
+              writeWav(dir / "beat110.wav", 110, 44100);
+              writeWav(dir / "beat2990.wav", 2990, 44100);
               std::ofstream(dir / "noise.mp3", std::ios::binary) << std::string(4000, '\x5a');
               if (std::filesystem::exists(kGameMusic)) std::filesystem::copy_file(kGameMusic, dir / "ocean.mp3");
           }) {}
@@ -49,6 +56,17 @@ struct AudioHost : HeadlessEngine {
         auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (std::chrono::steady_clock::now() < until) {
             engine().step();
+            if (pred()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+    // Waits, without ticking the engine, for the dummy driver's mixer; bounded
+    // only against a hang, like waitFor.
+    template <class Pred>
+    static bool waitForMixer(Pred pred, int timeoutMs = 120000) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < until) {
             if (pred()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -117,40 +135,162 @@ struct MixedBytes {
 TEST_F(ServicesAudio, CompletionsComeOnTheMainThreadOneEventEach) {
     eng::SoundRef s = audio().loadSound("blip.wav");
     ASSERT_TRUE(s);
-    const long long passBytes = static_cast<long long>(eng::testaudio::decoded(audio(), s).samples.size()) * 2;
+    const eng::testaudio::DecodedSound pcm = eng::testaudio::decoded(audio(), s);
+    const long long passBytes = static_cast<long long>(pcm.samples.size()) * 2;
     ASSERT_GT(passBytes, 0);
+    const double passMs = 1000.0 * static_cast<double>(pcm.frames()) / pcm.rate;
     const auto mainThread = std::this_thread::get_id();
     std::vector<AudioCompletion> done;
-    int inStep = 0;
-    host->addFrameListener([&] { ++inStep; });
+    std::vector<double> doneAt;
     auto options = [&](int channel, int loops) {
         PlayOptions o = on(channel, loops);
         o.onComplete = [&, mainThread](const AudioCompletion& c) {
             EXPECT_EQ(std::this_thread::get_id(), mainThread);
             done.push_back(c);
+            doneAt.push_back(host->now());
         };
         return o;
     };
     MixedBytes mixedA, mixedB;
     ASSERT_TRUE(mixedA.watch(3));
     ASSERT_TRUE(mixedB.watch(4));
+    const double start = host->now();
     const int a = audio().play(s, options(3, 2));  // three passes of 60 ms
     const int b = audio().play(s, options(4, 0));
     ASSERT_EQ(a, 3);
     ASSERT_EQ(b, 4);
-    ASSERT_TRUE(host.waitFor([&] { return done.size() == 2; }));
-    // What the mixer played, however long the machine took to play it.
+    // The dummy driver plays them out in real time while the engine's clock
+    // stands still: what the mixer played, however long the machine took.
+    ASSERT_TRUE(AudioHost::waitForMixer([] { return !Mix_Playing(2) && !Mix_Playing(3); }));
     EXPECT_GE(mixedA.bytes.load(), 3 * passBytes) << "the loops were not played";
     EXPECT_GE(mixedB.bytes.load(), passBytes);
     EXPECT_LT(mixedB.bytes.load(), 2 * passBytes) << "the single pass was played more than once";
+    // The mixer's own ends end nothing: the plays last their time on the engine's clock.
+    host->step();
+    EXPECT_TRUE(done.empty());
+    EXPECT_TRUE(audio().isPlaying(a));
+    EXPECT_TRUE(audio().isPlaying(b));
+    ASSERT_TRUE(host.waitFor([&] { return done.size() == 2; }));
     EXPECT_EQ(done[0].channel, b);  // the single pass ends first
     EXPECT_EQ(done[1].channel, a);
     EXPECT_TRUE(done[0].completed);
     EXPECT_TRUE(done[1].completed);
+    // Each in the first tick at which its passes have lasted.
+    const double tick = host->frameMs();
+    EXPECT_DOUBLE_EQ(doneAt[0], start + std::ceil(passMs / tick - 1e-9) * tick);
+    EXPECT_DOUBLE_EQ(doneAt[1], start + std::ceil(3 * passMs / tick - 1e-9) * tick);
     EXPECT_FALSE(audio().isPlaying(a));
     // Nothing more comes, however long we wait.
     host->advance(100);
     EXPECT_EQ(done.size(), 2u);
+}
+
+// Sounds of known length, each played a few ticks in: it ends in the first tick
+// at which all its passes have lasted on the engine's clock, however far the
+// dummy driver has got; the callback runs in that tick, the session's observers
+// hear of it at that time, the channel is free again and the mixer is quiet on it.
+struct EndCase {
+    const char* name;
+    const char* file;
+    int loops;
+    int ticks;  // from the play to its end; 0: it never ends
+};
+
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
+class ServicesAudioEnds : public ServicesAudio, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(ServicesAudioEnds, APlayEndsAtTheTickItsLengthHasPassed) {
+    const EndCase& c = GetParam();
+    struct Ends : eng::EventObserver {
+        std::vector<std::pair<eng::EngineEvent, double>> seen;
+        void onEvent(const eng::EngineEvent& e, double atMs) override {
+            if (e.kind == eng::EventKind::SoundEnded) seen.emplace_back(e, atMs);
+        }
+    } ends;
+    host->addObserver(&ends);
+    eng::SoundRef s = audio().loadSound(c.file);
+    ASSERT_TRUE(s);
+    host->advance(200);  // started between ticks, as a touch does
+    std::vector<AudioCompletion> done;
+    std::vector<double> doneAt;
+    PlayOptions o = on(0, c.loops);
+    o.onComplete = [&](const AudioCompletion& d) {
+        done.push_back(d);
+        doneAt.push_back(host->now());
+    };
+    const double start = host->now();
+    const int ch = audio().play(s, o);
+    ASSERT_NE(ch, 0);
+    const int ticks = c.ticks > 0 ? c.ticks : 300;
+    for (int t = 1; t < ticks; ++t) {
+        host->step();
+        ASSERT_TRUE(audio().isPlaying(ch)) << "ended early, at tick " << t;
+    }
+    host->step();
+    if (c.ticks == 0) {
+        EXPECT_TRUE(audio().isPlaying(ch)) << "an endless play never ends";
+        EXPECT_TRUE(Mix_Playing(ch - 1));
+        EXPECT_TRUE(done.empty());
+        audio().stop(ch);
+        host->step();
+        ASSERT_EQ(done.size(), 1u);
+        EXPECT_FALSE(done[0].completed);
+    } else {
+        EXPECT_FALSE(audio().isPlaying(ch));
+        EXPECT_FALSE(Mix_Playing(ch - 1)) << "the mixer's channel is halted at the play's end";
+        ASSERT_EQ(done.size(), 1u) << "the callback runs in the tick of the end";
+        EXPECT_TRUE(done[0].completed);
+        EXPECT_EQ(done[0].channel, ch);
+        EXPECT_DOUBLE_EQ(doneAt[0], start + ticks * host->frameMs());
+        ASSERT_EQ(ends.seen.size(), 1u);
+        EXPECT_TRUE(ends.seen[0].first.ok);
+        EXPECT_EQ(ends.seen[0].first.subject, c.file);
+        EXPECT_DOUBLE_EQ(ends.seen[0].second, start + ticks * host->frameMs());
+        EXPECT_EQ(audio().play(s, on(0)), ch) << "the channel is handed out again";
+    }
+    host->removeObserver(&ends);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, ServicesAudioEnds,
+    ::testing::Values(EndCase{"OnePassEndingOnATick", "beat100.wav", 0, 3},  // 100 ms: 3 ticks exactly
+                      EndCase{"OnePassBetweenTicks", "beat110.wav", 0, 4},   // 110 ms: the 4th tick
+                      EndCase{"ThreePasses", "beat100.wav", 2, 9},
+                      EndCase{"TwoPassesBetweenTicks", "beat110.wav", 1, 7},  // 220 ms
+                      EndCase{"ThreeSecondsOfGameTime", "beat2990.wav", 0, 90},
+                      EndCase{"Endless", "beat100.wav", -1, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A play that finds no channel returns 0, and the session's observers hear of
+// each one with the file and why; stderr hears of the first only.
+TEST_F(ServicesAudio, APlayWithNoChannelIsToldEachTimeAndWarnedOnce) {
+    struct Drops : eng::EventObserver {
+        std::vector<eng::EngineEvent> seen;
+        void onEvent(const eng::EngineEvent& e, double) override {
+            if (e.kind == eng::EventKind::SoundDropped) seen.push_back(e);
+        }
+    } drops;
+    host->addObserver(&drops);
+    eng::SoundRef lasting = audio().loadSound("long.wav");
+    eng::SoundRef blip = audio().loadSound("blip.wav");
+    for (int i = 0; i < eng::Audio::kChannels - 1; ++i) ASSERT_NE(audio().play(lasting, on(0, -1)), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(audio().play(blip, on(0)), 0);
+    EXPECT_EQ(audio().play(lasting, on(0)), 0);
+    EXPECT_EQ(audio().play(blip, on(eng::Audio::kChannels + 1)), 0);
+    const std::string warned = testing::internal::GetCapturedStderr();
+    host->removeObserver(&drops);
+    ASSERT_EQ(drops.seen.size(), 3u);
+    EXPECT_EQ(eng::describe(drops.seen[0]), "sound-drop channel=0 file=\"blip.wav\" reason=\"every channel is busy\"");
+    EXPECT_EQ(eng::describe(drops.seen[1]), "sound-drop channel=0 file=\"long.wav\" reason=\"every channel is busy\"");
+    EXPECT_EQ(eng::describe(drops.seen[2]), "sound-drop channel=33 file=\"blip.wav\" reason=\"there is no channel 33\"");
+    EXPECT_NE(warned.find("blip.wav was not played: every channel is busy"), std::string::npos) << warned;
+    EXPECT_EQ(std::count(warned.begin(), warned.end(), '\n'), 1) << "one warning a session: " << warned;
+    // A freed channel takes the next play again, with no word of a drop.
+    audio().stop(5);
+    EXPECT_EQ(audio().play(blip, on(0)), 5);
+    EXPECT_EQ(drops.seen.size(), 3u);
 }
 
 TEST_F(ServicesAudio, StoppedPlaysCompleteAsNotCompleted) {

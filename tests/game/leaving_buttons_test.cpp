@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using namespace puzzletest;
@@ -109,8 +111,13 @@ TEST(LeavingButtons, PhrasesNeverOverlapAndTheNextIsDrawnWhenOneEnds) {
     g.began(443, 30);
     g.ended(443, 30);
     EXPECT_TRUE(g.played().empty()) << "a press while a phrase plays only dims the button";
-    // The phrase ends (the audio device runs on the wall clock, so it is ended here).
-    g.engine().audio().stop(s.phrasechannel);
+    // The phrase ends on the game's clock once its length has passed, and the
+    // button is ready again from that tick on.
+    const eng::testaudio::DecodedSound pcm = eng::testaudio::decoded(g.engine().audio(), s.skerrowphrases[1]);
+    const double lengthms = 1000.0 * static_cast<double>(pcm.frames()) / pcm.rate;
+    const int ticks = static_cast<int>(std::ceil(lengthms / g.engine().frameMs() - 1e-9));
+    g.frames(ticks - 1);
+    EXPECT_FALSE(s.phraseready) << "the phrase still plays";
     g.frames(1);
     ASSERT_TRUE(s.phraseready);
     EXPECT_EQ(s.phraseindex, 4);

@@ -9,9 +9,18 @@
 // the decode is done (its volume and fades apply from the start).
 // When no audio device can be opened everything works silently: plays complete
 // at the next tick (endless loops run until stopped).
+// Headless (the virtual clock) a play ends on the engine's clock: in the first
+// tick at which its passes have lasted as long as its decoded samples, counted
+// from play() (a stream's from the tick its decode is done); endless, never.
+// In a window it ends when the mixer has played it out.
+// A play that gets no channel (all busy, no such channel, the mixer refuses it)
+// returns 0 and is told to the engine's observers (the session log) with why,
+// and on stderr the first time.
 //
 // Completion callbacks run on the main thread, one per engine event, in the scope
-// that was current at play(): a scene that has gone gets none.
+// that was current at play(): a scene that has gone gets none. The callback of a
+// play that has ended runs in the tick that finds its end; that of a stopped one,
+// at the next tick.
 //
 // Tests inspect the calls and the decoded samples through <eng/testaudio.hpp>.
 #include <eng/types.hpp>

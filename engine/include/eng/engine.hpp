@@ -80,9 +80,10 @@ public:
     std::int64_t clockSeconds() const;
     std::uint64_t frameCount() const { return frame_; }
     double frameMs() const { return 1000.0 / config_.fps; }
-    // One tick: pending input (window host), timers, frame listeners, animations,
-    // sprites, particles, audio callbacks, the scene change, then render when a
-    // window or a screenshot needs it.
+    // One tick: pending input (window host), the sounds that have ended, posted
+    // callbacks (theirs among them), timers, frame listeners, animations, sprites,
+    // particles, audio fades, the scene change, then render when a window or a
+    // screenshot needs it.
     void step();
     void advance(double ms);          // steps until now() has moved on by ms
     void run();                       // window host: real time until quit

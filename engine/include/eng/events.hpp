@@ -1,6 +1,6 @@
 #pragma once
-// What the game did that the display tree does not show: sounds started and
-// ended, channel volumes and fades, links and store pop-ups opened, scenes
+// What the game did that the display tree does not show: sounds started, ended
+// and dropped for want of a channel, channel volumes and fades, links and store pop-ups opened, scenes
 // requested and settings saved. The services tell the engine, and the engine
 // tells every observer, on the main thread, as it happens. A session log (the
 // driver's) is one such observer.
@@ -11,6 +11,7 @@ namespace eng {
 enum class EventKind {
     SoundStarted,    // subject: file; channel, loops, volume: the channel's volume
     SoundEnded,      // subject: file; channel; ok: played to its end (false: stopped)
+    SoundDropped,    // subject: file; channel: the one asked for (0: any free); detail: why
     Volume,          // channel (0: the master volume), volume
     Fade,            // channel (0: all), volume: the target, timeMs
     FadeOut,         // channel (0: all), timeMs
@@ -28,6 +29,7 @@ struct EngineEvent {
     float volume = 0;
     double timeMs = 0;
     bool ok = true;
+    std::string detail{};
 };
 
 class EventObserver {

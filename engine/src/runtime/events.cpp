@@ -54,6 +54,8 @@ std::string describe(const EngineEvent& e) {
                " volume=" + number(e.volume);
     case EventKind::SoundEnded:
         return "sound-end " + channel + " file=" + quoted(e.subject) + (e.ok ? " completed" : " stopped");
+    case EventKind::SoundDropped:
+        return "sound-drop " + channel + " file=" + quoted(e.subject) + " reason=" + quoted(e.detail);
     case EventKind::Volume:
         return "volume " + channel + " volume=" + number(e.volume);
     case EventKind::Fade:

@@ -3,6 +3,12 @@
 // Each tick the main thread drains the queue, frees the channel and posts the
 // play's completion callback into the scope that started it.
 //
+// Headless, the game runs on a virtual clock while SDL's dummy driver mixes in
+// real time, so the mixer's own ends are not listened to: a play ends when its
+// passes have lasted, on the engine's clock, as long as its decoded samples do,
+// and its channel is halted then. A stream's play is timed from the tick that
+// takes its decode over, when it starts sounding.
+//
 // MP3 files are decoded by libmpg123 (gapless: the encoder's delay and padding,
 // which the LAME tag records, are cut), the rest by SDL_mixer. A stream's MP3
 // decode runs on a thread of its own; the main thread takes the finished chunk
@@ -10,6 +16,7 @@
 // when it does. A WAV sound decodes (and converts to the mixer's rate) on a
 // thread of its own too, so that a scene's build does not wait for sounds it
 // plays later; a play made before that decode is done waits for it.
+#include "../runtime/runtime.hpp"
 #include "../services.hpp"
 
 #include <eng/audio.hpp>
@@ -27,6 +34,7 @@
 #include <atomic>
 #include <cctype>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -286,9 +294,16 @@ public:
     int play(const SoundRef& sound, PlayOptions options) override {
         drain();
         int ch = options.channel;
-        if (!sound || sound->disposed || ch < 0 || ch > kChannels) ch = 0;
-        else if (ch == 0) ch = freeChannel();
-        else if (busy(ch)) {
+        std::string dropReason;
+        if (!sound || sound->disposed) {
+            ch = 0;
+        } else if (ch < 0 || ch > kChannels) {
+            dropReason = "there is no channel " + std::to_string(ch);
+            ch = 0;
+        } else if (ch == 0) {
+            ch = freeChannel();
+            if (ch == 0) dropReason = "every channel is busy";
+        } else if (busy(ch)) {
             halt(ch);
             drain();
         }
@@ -297,7 +312,10 @@ public:
             log({"play", sound ? sound->file : "", channel, loops, 0, 0});
             return channel;
         };
-        if (ch == 0) return logged(0);
+        if (ch == 0) {
+            if (!dropReason.empty()) dropped(sound->file, options.channel, dropReason);
+            return logged(0);
+        }
 
         // A sound (not a stream) is played at once: its decode, if still running, is waited for.
         if (!sound->stream) finishDecode(*sound);
@@ -311,7 +329,7 @@ public:
         if (open_ && (sound->chunk || sound->decoding)) {
             {
                 std::lock_guard lock(mixer().mutex);
-                mixer().owner[ch - 1] = this;
+                mixer().owner[ch - 1] = gameClock_ ? nullptr : this;
             }
             applyVolume(ch);
             if (sound->decoding) {
@@ -320,6 +338,7 @@ public:
                 state = {};
                 return logged(0);
             }
+            if (!state.waiting) timeFromNow(state);
         } else if (loops >= 0) {
             // Silent: the play is over at once; it completes at the next tick.
             std::lock_guard lock(mixer().mutex);
@@ -392,7 +411,25 @@ public:
     void setMasterVolume(float v) override { setVolume(0, v); }
     float masterVolume() const override { return master_; }
 
-    // Per tick: decodes taken over (and their plays started), completions, then fades.
+    // At the start of a tick: headless, the plays whose time has passed on the
+    // engine's clock end (completed); then every play that has ended frees its
+    // channel and posts its callback, which runs in this same tick.
+    void endPlays() {
+        if (gameClock_) {
+            const double now = engine_.now() + runtime::kTimeEpsilon;
+            for (int c = 1; c <= kChannels; ++c) {
+                const Channel& state = channels_[c - 1];
+                if (!state.sound || state.stopped || state.endsAtMs > now) continue;
+                Mix_HaltChannel(c - 1);  // the dummy driver may not have mixed it all yet
+                std::lock_guard lock(mixer().mutex);
+                finished_.push_back(c);
+            }
+        }
+        drain();
+    }
+
+    // Per tick, at its end: decodes taken over (and their plays started), plays
+    // stopped during the tick, then fades.
     void update() {
         drain();
         startDecoded();
@@ -437,6 +474,9 @@ private:
         bool stopped = false;
         bool waiting = false;  // played while its stream was still being decoded
         int loops = 0;
+        // Headless: the engine time at which its last pass ends (never while
+        // endless or still waiting for its decode).
+        double endsAtMs = kNever;
     };
     struct Fade {
         bool active = false;
@@ -445,8 +485,12 @@ private:
         double startMs = 0, timeMs = 0;
     };
 
+    static constexpr double kNever = std::numeric_limits<double>::infinity();
+
     Engine& engine_;
     bool open_ = false;
+    bool gameClock_ = false;  // headless with a device: plays end on the engine's clock
+    bool dropWarned_ = false;
     float master_ = 1;
     std::array<Channel, kChannels> channels_{};
     std::array<float, kChannels> volumes_ = [] {
@@ -501,6 +545,7 @@ private:
             snd_lib_error_set_handler(nullptr);
         }
         open_ = m.open;
+        gameClock_ = open_ && engine_.config().headless;
         if (open_)
             for (int c = 1; c <= kChannels; ++c) applyVolume(c);
     }
@@ -587,7 +632,9 @@ private:
             state.waiting = false;
             // A decode or a start that failed leaves the play silent: a finite
             // one is over at once, an endless one runs until it is stopped.
-            if ((!state.sound->chunk || !startChannel(c)) && state.loops >= 0) {
+            if (state.sound->chunk && startChannel(c)) {
+                timeFromNow(state);
+            } else if (state.loops >= 0) {
                 std::lock_guard lock(mixer().mutex);
                 finished_.push_back(c);
             }
@@ -598,8 +645,34 @@ private:
         Channel& state = channels_[channel - 1];
         if (Mix_PlayChannel(channel - 1, state.sound->chunk, state.loops < 0 ? -1 : state.loops) >= 0)
             return true;
-        engine_.warn("audio: could not play " + state.sound->file + ": " + Mix_GetError());
+        dropped(state.sound->file, channel, std::string("the mixer would not play it: ") + Mix_GetError());
         return false;
+    }
+
+    // Headless: a play that starts sounding now ends once all its passes have
+    // lasted as long as the decoded samples; an endless one never does.
+    void timeFromNow(Channel& state) const {
+        if (!gameClock_ || state.loops < 0) return;
+        state.endsAtMs = engine_.now() + lengthMs(*state.sound->chunk) * (state.loops + 1);
+    }
+
+    // How long a decoded chunk plays at the mixer's rate.
+    static double lengthMs(const Mix_Chunk& chunk) {
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        if (!Mix_QuerySpec(&rate, &format, &channels) || rate <= 0 || channels <= 0) return 0;
+        const double frameBytes = channels * (SDL_AUDIO_BITSIZE(format) / 8);
+        return chunk.alen / frameBytes * 1000.0 / rate;
+    }
+
+    // A play that gets no channel: the observers are told each time (the
+    // session log), stderr once, so that a game that drops many is not flooded.
+    void dropped(const std::string& file, int channel, const std::string& why) {
+        engine_.notify({EventKind::SoundDropped, file, channel, 0, 0, 0, false, why});
+        if (dropWarned_) return;
+        dropWarned_ = true;
+        engine_.warn("audio: " + file + " was not played: " + why +
+                     " (sounds dropped after it are not warned about again)");
     }
 
     int freeChannel() {
@@ -687,6 +760,8 @@ MixerAudio* mixerAudio(const Audio& audio) {
 }  // namespace
 
 std::unique_ptr<Audio> makeAudio(Engine& engine) { return std::make_unique<MixerAudio>(engine); }
+
+void endAudioPlays(Audio& audio) { static_cast<MixerAudio&>(audio).endPlays(); }
 
 void updateAudio(Audio& audio) { static_cast<MixerAudio&>(audio).update(); }
 
