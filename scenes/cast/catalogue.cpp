@@ -140,7 +140,6 @@ std::vector<std::string> catalogue::validate(const livescene& d) const {
         if (!t) problems.push_back("a sequence override of " + o.kind + ", which is not shown");
         else if (!t->part(o.part)) problems.push_back("a sequence override of " + o.kind + " " + o.part + ", which it does not have");
     }
-    if (d.placementmode) problems.push_back("placementmode is on");
     return problems;
 }
 

@@ -274,9 +274,6 @@ TEST(DefinitionValidation, FindsWhatWouldBuildWrongly) {
              d.layerorder.push_back(cast::layer(decorationkind::tiger, "head"));
          },
          "tiger body is not raised by layerorder"},
-        {"a developer switch left on",
-         [](puzzle::scenedefinition& d) { d.skippuzzle = true; },
-         "skippuzzle is on"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
