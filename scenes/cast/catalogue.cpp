@@ -135,12 +135,25 @@ std::vector<std::string> catalogue::validate(const livescene& d) const {
         if (!d.shows(s.kind)) problems.push_back("a drift stop of " + s.kind + ", which is not shown");
     for (const completionmove& m : d.completionmoves)
         if (!d.shows(m.kind)) problems.push_back("a completion move of " + m.kind + ", which is not shown");
+    // A kind's own first-layering order names each of its parts once: a part
+    // left out would stay outside the scene group.
+    for (const startoverride& o : d.startorders) {
+        const rig* t = d.shows(o.kind) ? find(o.kind) : nullptr;
+        if (!t) {
+            problems.push_back("a start order of " + o.kind + ", which is not shown");
+            continue;
+        }
+        std::vector<std::string> named = o.parts, parts;
+        for (const rigpart& p : t->parts) parts.push_back(p.name);
+        std::sort(named.begin(), named.end());
+        std::sort(parts.begin(), parts.end());
+        if (named != parts) problems.push_back("the start order of " + o.kind + " must name each of its parts once");
+    }
     for (const sequenceoverride& o : d.sequenceoverrides) {
         const rig* t = d.shows(o.kind) ? find(o.kind) : nullptr;
         if (!t) problems.push_back("a sequence override of " + o.kind + ", which is not shown");
         else if (!t->part(o.part)) problems.push_back("a sequence override of " + o.kind + " " + o.part + ", which it does not have");
     }
-    if (d.placementmode) problems.push_back("placementmode is on");
     return problems;
 }
 

@@ -38,8 +38,9 @@ public:
     // no kind, a shown kind without a rig or placement, a mirrored placement of
     // a kind that is never mirrored, a shown part that no layer entry raises, a
     // layer entry of a part the kind lacks, a bob, drift or rider member, a move
-    // or an override of a kind that is not shown, a wave set that does not
-    // exist, a head swaying by the scene's numbers without them.
+    // or an override of a kind that is not shown, a start order that does not
+    // name each part of its kind once, a wave set that does not exist, a head
+    // swaying by the scene's numbers without them.
     // Empty when sound.
     std::vector<std::string> validate(const livescene& scene) const;
 

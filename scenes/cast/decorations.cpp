@@ -133,7 +133,8 @@ void decorations::firstlayering(eng::Group* scenegroup) {
     for (const rig* r : rigs_->firstlayering()) {
         builtkind* k = find(r->kind);
         if (!k) continue;
-        for (const std::string& name : k->tmpl->startorder)
+        const std::vector<std::string>* own = scene_->startorderof(r->kind);
+        for (const std::string& name : own ? *own : k->tmpl->startorder)
             if (builtpart* p = k->find(name)) scenegroup->insert(p->object);
     }
 }

@@ -57,7 +57,8 @@ public:
     // wait on the stage for the first layering.
     void build(eng::Engine& engine, eng::Group* scenegroup, const livescene& scene);
 
-    // The first layering's share: the animals and ships by kind, parts in start order.
+    // The first layering's share: the animals and ships by kind, parts in start
+    // order (the scene's own for a kind it names, else the rig's).
     void firstlayering(eng::Group* scenegroup);
     // Inserts every part of a kind into `group` in slot order.
     void insertkind(eng::Group* group, const kindname& kind);

@@ -16,4 +16,10 @@ const placement* livescene::placementof(const kindname& kind) const {
     return nullptr;
 }
 
+const std::vector<std::string>* livescene::startorderof(const kindname& kind) const {
+    for (const startoverride& o : startorders)
+        if (o.kind == kind) return &o.parts;
+    return nullptr;
+}
+
 }  // namespace cast

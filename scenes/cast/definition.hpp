@@ -72,6 +72,13 @@ struct driftstop {
     float belowx = 0;
 };
 
+// A kind that the first layering inserts in another order than its rig's
+// start order: every part of the kind, each once, back to front.
+struct startoverride {
+    kindname kind;
+    std::vector<std::string> parts;
+};
+
 // A part of a kind shown with another sequence than its rig's.
 struct sequenceoverride {
     kindname kind;
@@ -103,6 +110,7 @@ struct livescene {
     std::vector<kindname> bobset;    // what bobs besides the waves
     std::vector<kindname> driftset;  // what drifts right every celebration frame, in this order
     std::vector<layerentry> layerorder;  // back to front
+    std::vector<startoverride> startorders;  // kinds that enter the first layering in an order of their own
 
     // The one-scene extras: `sharkstop` as a drift stop, `sharkrise` and
     // `parrotwalk` as completion moves (the walk with its legs' sequence).
@@ -117,6 +125,8 @@ struct livescene {
     void show(const kindname& kind, bool on = true) { switches[switchname(kind)] = on; }
     // The placement of a kind, or null.
     const placement* placementof(const kindname& kind) const;
+    // The scene's own first-layering order of a kind, or null for its rig's.
+    const std::vector<std::string>* startorderof(const kindname& kind) const;
 };
 
 }  // namespace cast

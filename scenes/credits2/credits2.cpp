@@ -22,6 +22,20 @@ constexpr eng::Color kRust{0.765f, 0.259f, 0.18f, 1};
 constexpr eng::Color kCream{0.98f, 0.945f, 0.867f, 1};
 constexpr eng::Color kWhite{1, 1, 1, 1};
 constexpr eng::Color kPaper{0.996f, 0.988f, 0.965f, 1};
+// The rate text's letters are ringed as the English rate button's are, so the
+// white words read over the sails behind them.
+constexpr eng::Color kRateOutline{0.541f, 0.227f, 0.063f, 1};
+constexpr float kRateOutlinePerSize = 1.0f / 14;  // the ring's width for each unit of the text's size
+
+// Where the two links keep on their plate "morebanners.png" (units of the plate
+// as drawn, from its left and top edges): the more-apps text on the pill, 12 in
+// from the plate's ends, the more-art text on the ribbon's front panel, 24 in
+// from them, clear of the ribbon's folded ends.
+struct plateroom {
+    float inset, top, bottom;
+};
+constexpr plateroom kPillRoom{12, 3, 36};
+constexpr plateroom kRibbonRoom{24, 41, 76};
 
 // The six pictures of the maker's other games and where they stand.
 struct picture {
@@ -56,6 +70,7 @@ eng::Group* Credits2Scene::create() {
     makepictures();
     scenery_.build(engine_, variant_.wavexscale);
     morebanner_ = scenes::placedimage(engine_, nullptr, "morebanner", "morebanners.png", 345, 81, 244, 156);
+    fitonplate();
     scenery_.bobup();
     if (variant_.ownmusic) {
         creditsmusic_ = engine_.audio().loadStream("ocean.mp3");
@@ -82,13 +97,28 @@ void Credits2Scene::maketexts() {
                                       textObject3size(lang), kCream, 245, 169 + tf);
 }
 
+void Credits2Scene::fitonplate() {
+    const scenes::stagebox plate = scenes::boxof(*morebanner_);
+    auto keep = [&plate](eng::Text& text, plateroom room) {
+        scenes::fitwithin(text, plate.x0 + room.inset, plate.x1 - room.inset, plate.y0 + room.top,
+                          plate.y0 + room.bottom);
+    };
+    keep(*moretamsel_, kPillRoom);
+    keep(*textObject3_, kRibbonRoom);
+}
+
 void Credits2Scene::makeratebutton() {
     const std::string& lang = app_.language;
     if (rateisimage(lang)) {
         ratebutton_ = scenes::placedimage(engine_, nullptr, "ratebutton", "ratebutton.png", 355, 58, 0, 0, 0.95f);
     } else {
-        ratebutton_ = scenes::placedtext(engine_, nullptr, "ratebutton", app_.tr("Please Rate this App"), kRound,
-                                         ratetextsize(lang), kWhite, 0, 0);
+        eng::TextStyle style;
+        style.font = kRound;
+        style.size = ratetextsize(lang);
+        style.color = kWhite;
+        style.outline = kRateOutline;
+        style.outlineWidth = style.size * kRateOutlinePerSize;
+        ratebutton_ = scenes::placedtext(engine_, nullptr, "ratebutton", app_.tr("Please Rate this App"), style, 0, 0);
     }
     ratebutton_->x = 253;
     ratebutton_->y = placesfor(app_.store).ratey + app_.textfactor;

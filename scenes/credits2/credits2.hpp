@@ -39,6 +39,8 @@ private:
     void makeback();
     void makecredits();
     void makepictures();
+    // The two links kept on their plate, each where its words read.
+    void fitonplate();
     void layer();
     void registerhandlers();
 

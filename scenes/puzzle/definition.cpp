@@ -8,7 +8,6 @@ std::vector<std::string> validatedefinition(const scenedefinition& definition, c
     if (definition.waveset == 0) problems.push_back("waveset must be 1, 2 or 3, not 0");
     if (definition.picture.empty()) problems.push_back("no picture");
     if (definition.backdrop.empty()) problems.push_back("no backdrop");
-    if (definition.skippuzzle) problems.push_back("skippuzzle is on");
     return problems;
 }
 

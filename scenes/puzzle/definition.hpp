@@ -18,7 +18,7 @@ struct scenedefinition : cast::livescene {
 };
 
 // Problems of a definition that the engine would build wrongly: the cast's
-// (catalogue::validate), no wave set, a missing picture, a developer switch left on.
+// (catalogue::validate), no wave set, a missing picture or backdrop.
 // Empty when sound.
 std::vector<std::string> validatedefinition(const scenedefinition& definition,
                                             const cast::catalogue& rigs = cast::catalogue::standard());

@@ -44,6 +44,8 @@ const puzzle::scenedefinition& puzzle1() {
             layer(kinds::parrot),
             layer(kinds::giraffe),
         };
+        // Until completion the parrot's legs lie in front of its body.
+        d.startorders = {{kinds::parrot, {"body", "eyes", "beak", "legs"}}};
         return d;
     }();
     return definition;

@@ -36,11 +36,21 @@ stagebox inkof(const eng::Text& text) {
 }
 
 void fitwidth(eng::Text& text, float width) {
-    // Widths do not scale exactly with the size (hinting), so a few steps.
+    // Widths do not scale exactly with the size (hinting), so a few steps down,
+    // then back up by quarters while it still fits: shrunk no more than it must.
+    const float asked = text.style().size;
     for (int tries = 0; tries < 8; ++tries) {
         const float w = boxof(text).width();
-        if (w <= width || text.style().size <= kSmallest) return;
+        if (w <= width || text.style().size <= kSmallest) break;
         text.setSize(std::max(kSmallest, std::floor(text.style().size * width / w * 4) / 4));
+    }
+    if (boxof(text).width() > width) return;
+    for (int tries = 0; tries < 8 && text.style().size < asked; ++tries) {
+        const float fitted = text.style().size;
+        text.setSize(std::min(asked, fitted + 0.25f));
+        if (boxof(text).width() <= width) continue;
+        text.setSize(fitted);
+        return;
     }
 }
 

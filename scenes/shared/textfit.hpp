@@ -24,7 +24,8 @@ stagebox boxof(const eng::Node& node);
 // empty room the font leaves around them).
 stagebox inkof(const eng::Text& text);
 
-// Shrinks a one-line text until its box is no wider than `width` stage units.
+// Shrinks a one-line text until its box is no wider than `width` stage units,
+// by no more than it must (to a quarter of a size).
 void fitwidth(eng::Text& text, float width);
 // Shrinks a one-line text, about the point it is placed by, until its box lies
 // between `left` and `right` on the stage and its letters between `top` and

@@ -29,7 +29,8 @@ void banner::makehints(eng::Group* group) {
     const eng::Color grey{0.275f, 0.275f, 0.275f, 1};
     adhint_ = titletext(engine_, "adhint", app_.tr("Hold for 3 seconds"), "system", 12, grey, 253, 311, 0);
     removehint_ = titletext(engine_, "removehint", app_.tr("Hold to remove notices"), "system", 12, grey, 150, 311, 0);
-    for (eng::Text* hint : {adhint_, removehint_}) scenes::fitwithin(*hint, 2, kStageRight - 2, 0, kStageBottom);
+    for (eng::Text* hint : {adhint_, removehint_})
+        scenes::fitwithin(*hint, kStageMargin, kStageRight - kStageMargin, kStageMargin, kStageBottom - kStageMargin);
     group->insert(adhint_);
     group->insert(removehint_);
 }

@@ -80,7 +80,8 @@ void gates::makeparentshint() {
     parentshint_ = titletext(engine_, "parentshint", app_.tr("Hold for 3 seconds"), "system", 12,
                              {0.98f, 0.945f, 0.867f, 1}, parentscircle_->x + parentshintdx(app_.language),
                              parentscircle_->y - 42, 0);
-    scenes::fitwithin(*parentshint_, 2, kStageRight - 2, 0, kStageBottom);
+    scenes::fitwithin(*parentshint_, kStageMargin, kStageRight - kStageMargin, kStageMargin,
+                      kStageBottom - kStageMargin);
 }
 
 void gates::hideparents() {

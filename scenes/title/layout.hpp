@@ -44,8 +44,9 @@ struct buttonplaces {
     float settingsx = 320, settingsy = 270;
 };
 buttonplaces buttonplacesfor(bool bannershown);
-// The stage's right and bottom edges; texts keep inside them.
+// The stage's right and bottom edges; texts keep `kStageMargin` inside them.
 inline constexpr float kStageRight = 480, kStageBottom = 320;
+inline constexpr float kStageMargin = 3;
 // On the build for another store the settings controls stand at this x.
 inline constexpr float otherstoresettingsx = 240;
 

@@ -82,6 +82,13 @@ void panel::makebuttons(bool bannershown) {
         if (t.style().size != smallest) t.setSize(smallest);
     });
     scenes::fitlines(*settingslabel_, 0.5f);
+    // The label stands under the button: where the first line's letters would
+    // reach over it in our fonts, the label moves down until they clear it.
+    auto* first = settingslabel_->numChildren() ? dynamic_cast<eng::Text*>(settingslabel_->child(0)) : nullptr;
+    if (first) {
+        const float over = scenes::boxof(*settingsbutton_).y1 - scenes::inkof(*first).y0;
+        if (over > 0) settingslabel_->y += over;
+    }
     const scenes::stagebox arrow = scenes::boxof(*savearrow_);
     scenes::fitwithin(*savelabel_, arrow.x0, arrow.x1);
 }

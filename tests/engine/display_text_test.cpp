@@ -1,5 +1,5 @@
 // Text: every language the game shows gets real glyphs, Arabic is shaped, text is
-// set at device resolution, embossed and aligned.
+// set at device resolution, embossed or outlined and aligned.
 #include "display_test_support.hpp"
 
 #include <SDL_ttf.h>
@@ -121,6 +121,42 @@ TEST(DisplayText, EmbossingAddsLayersAroundTheSameBox) {
     eng::Text* embossed = e.newText(nullptr, "Parents", style);
     EXPECT_FLOAT_EQ(embossed->contentWidth(), plain->contentWidth());
     EXPECT_EQ(embossed->rendered()->width(), plain->rendered()->width() + 4);  // 1 unit each side at 2 px
+}
+
+// An outline lies round the letters in its own colour, as wide as asked, and
+// leaves the box and the letters' place as they were: inside a letter's stroke
+// the text's colour, just outside it the outline's, further out nothing.
+TEST(DisplayText, AnOutlineRingsTheLettersAndKeepsTheBox) {
+    DisplayHost host(960, 640);
+    eng::Engine& e = host.engine();
+    eng::TextStyle style;
+    style.size = 40;
+    style.color = {1, 1, 1, 1};
+    eng::Text* plain = e.newText(nullptr, "I", style);
+    style.outline = {0.5f, 0, 0, 1};
+    style.outlineWidth = 2;  // 4 px at 2 px a unit
+    eng::Text* ringed = e.newText(nullptr, "I", style);
+    EXPECT_FLOAT_EQ(ringed->contentWidth(), plain->contentWidth());
+    EXPECT_FLOAT_EQ(ringed->contentHeight(), plain->contentHeight());
+    EXPECT_FLOAT_EQ(ringed->inkBounds().x0, plain->inkBounds().x0);
+    EXPECT_FLOAT_EQ(ringed->inkBounds().y1, plain->inkBounds().y1);
+    const eng::PixelBuffer* px = ringed->rendered()->pixels();
+    ASSERT_EQ(px->width(), plain->rendered()->width() + 8);
+    // Along the middle row of the "I": the stroke, then 4 px of outline each side.
+    const eng::Bounds ink = ringed->inkBounds();
+    const int y = static_cast<int>((ink.y0 + ink.y1) / 2 * 2) + 4;
+    const int left = static_cast<int>(ink.x0 * 2) + 4, right = static_cast<int>(ink.x1 * 2) + 4;
+    auto at = [&](int x) { return px->row(y) + x * 4; };  // B, G, R, A
+    const int mid = (left + right) / 2;
+    EXPECT_EQ(at(mid)[2], 255);
+    EXPECT_EQ(at(mid)[1], 255) << "the letter's own colour inside its stroke";
+    for (int x : {left - 2, right + 1}) {
+        EXPECT_GT(at(x)[3], 200) << x;
+        EXPECT_NEAR(at(x)[2], 128, 2) << "the outline's colour just outside the stroke, at " << x;
+        EXPECT_EQ(at(x)[1], 0) << x;
+    }
+    EXPECT_EQ(at(left - 6)[3], 0) << "nothing beyond the outline";
+    EXPECT_EQ(at(right + 5)[3], 0);
 }
 
 // The letters lie inside the box, which keeps the font's room above and below

@@ -1,6 +1,7 @@
 // The parents' section as it is built: places and sizes by language and
 // store, the z-order, the hidden pictures, the ship and the texts on the stage.
 #include "credits2_fixture.hpp"
+#include "scenes/shared/textfit.hpp"
 
 #include <algorithm>
 #include <iterator>
@@ -64,8 +65,23 @@ TEST_P(SectionLayout, PlacesAndSizesByLanguageAndStore) {
     EXPECT_FLOAT_EQ(g.at("textObject3").y, 174);
     EXPECT_FLOAT_EQ(g.at("webbutton").y, 220);
     EXPECT_FLOAT_EQ(g.at("webbutton").alpha, c.webalpha);
-    EXPECT_FLOAT_EQ(fontsize(g.at("moretamsel")), c.moretamsel);
-    EXPECT_FLOAT_EQ(fontsize(g.at("textObject3")), c.textObject3);
+    // The two links on the plate at the language's size where their words fit
+    // their room there (12 and 24 units in from the plate's ends, about their
+    // centre); where they would not, shrunk the least, so their letters then
+    // nearly fill that room (the text-fit walk checks that they keep inside it).
+    const scenes::stagebox plate = scenes::boxof(g.at("morebanner"));
+    struct OnPlate {
+        const char* name;
+        float size, inset;
+    };
+    for (const OnPlate& t : {OnPlate{"moretamsel", c.moretamsel, 12}, OnPlate{"textObject3", c.textObject3, 24}}) {
+        auto& text = static_cast<eng::Text&>(g.at(t.name));
+        const float room = 2 * std::min(text.x - plate.x0 - t.inset, plate.x1 - t.inset - text.x);
+        EXPECT_LE(text.style().size, t.size) << t.name;
+        if (text.style().size < t.size) {
+            EXPECT_GT(scenes::inkof(text).width(), room * 0.95f) << t.name;
+        }
+    }
     EXPECT_FLOAT_EQ(fontsize(g.at("webbutton")), c.webbutton);
     // The credit lines share one size: 16, or smaller in the scripts whose
     // letters would reach into the next line at 16 (the text-fit walk checks

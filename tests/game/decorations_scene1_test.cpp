@@ -274,9 +274,17 @@ TEST(DefinitionValidation, FindsWhatWouldBuildWrongly) {
              d.layerorder.push_back(cast::layer(decorationkind::tiger, "head"));
          },
          "tiger body is not raised by layerorder"},
-        {"a developer switch left on",
-         [](puzzle::scenedefinition& d) { d.skippuzzle = true; },
-         "skippuzzle is on"},
+        {"a start order without one of the parts",
+         [](puzzle::scenedefinition& d) { d.startorders = {{decorationkind::parrot, {"body", "eyes", "beak"}}}; },
+         "the start order of parrot must name each of its parts once"},
+        {"a start order naming a part twice",
+         [](puzzle::scenedefinition& d) {
+             d.startorders = {{decorationkind::parrot, {"body", "eyes", "beak", "body"}}};
+         },
+         "the start order of parrot must name each of its parts once"},
+        {"a start order of a kind that is not shown",
+         [](puzzle::scenedefinition& d) { d.startorders.push_back({decorationkind::lion, {"body", "head", "tail"}}); },
+         "a start order of lion, which is not shown"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -2,6 +2,7 @@
 // A headless game showing one puzzle scene, built with a fixed clock second so
 // its deal is known, and helpers to drag its pieces with the virtual finger.
 #include "scenes/puzzle/puzzlescene.hpp"
+#include "scenes/puzzle/register.hpp"
 #include "scenes/puzzles/definitions.hpp"
 #include "support/puzzle_access.hpp"
 #include "support/game_fixture.hpp"
@@ -27,6 +28,9 @@ struct SceneSetup {
     std::int64_t clock = 1700000000;  // the second at which the scene is built
     int windowWidth = 960, windowHeight = 640;  // content scale 0.5: the double set
     const puzzle::scenedefinition* definition = nullptr;  // scene 1's when null
+    // Registered as the game registers its scenes, checked first (the clock is
+    // then the engine's, not `clock`).
+    bool registered = false;
     std::function<void(eng::Box&)> alter = {};  // changes the settings box after the values above
 };
 
@@ -46,14 +50,19 @@ public:
             setup.definition ? setup.definition : puzzles::finddefinition("puzzle1");
         if (!def) throw std::runtime_error("no definition of puzzle1");
         app::AppContext& ctx = game_.ctx();
-        engine().scenes().registerScene("puzzletest", [this, &ctx, def] {
-            auto scene = std::make_unique<puzzle::PuzzleScene>(ctx, *def);
-            const std::int64_t clock = setup_.clock;
-            scene->clockseconds = [clock] { return clock; };
-            scene_ = scene.get();
-            return scene;
-        });
+        if (setup.registered) {
+            puzzle::registerPuzzleScene(ctx, "puzzletest", *def);
+        } else {
+            engine().scenes().registerScene("puzzletest", [this, &ctx, def] {
+                auto scene = std::make_unique<puzzle::PuzzleScene>(ctx, *def);
+                const std::int64_t clock = setup_.clock;
+                scene->clockseconds = [clock] { return clock; };
+                scene_ = scene.get();
+                return scene;
+            });
+        }
         engine().scenes().gotoScene("puzzletest", "crossfade");
+        if (setup.registered) scene_ = dynamic_cast<puzzle::PuzzleScene*>(engine().scenes().current());
         // Past the crossfade, when touches reach the scene.
         engine().advance(1100);
         if (!scene_) throw std::runtime_error("the puzzle scene was not built");

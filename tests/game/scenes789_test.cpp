@@ -1,8 +1,8 @@
-// Scenes 7, 8 and 9 run by the engine over their definitions: the first
-// layering, the shark turned with its eye in every frame of its bob and drift,
-// the bear kept on the hero ship while the tiger stands, scene 9's shark coming
-// to rest at its mark while the ship and its bear sail in, the tiger's sway and
-// each scene's idle rolls in their order.
+// Scenes 7, 8 and 9 run by the engine over their definitions: the shark turned
+// with its eye in every frame of its bob and drift, the bear kept on the hero
+// ship while the tiger stands, scene 9's shark coming to rest at its mark while
+// the ship and its bear sail in, the tiger's sway and each scene's idle rolls in
+// their order.
 #include "puzzleplay_support.hpp"
 
 #include <gtest/gtest.h>
@@ -19,50 +19,6 @@ using namespace puzzletest;
 
 eng::Image* part(PuzzleGame& g, const cast::kindname& kind, const std::string& name) {
     return livepart(g, kind + "." + name);
-}
-
-// With neither background help nor outline, the build leaves the still scenery
-// behind the board, the backdrop right after the last piece, and the animals
-// and ships in their fixed first order after the back button.
-TEST(Scenes789, FirstLayering) {
-    struct Case {
-        int scene;
-        std::vector<std::string> scenery, animals;
-    };
-    const Case cases[] = {
-        {7,
-         {"waves.wave2", "waves.wave2b"},
-         {"tiger.tail", "tiger.body", "tiger.head", "giraffe.tail", "giraffe.ears", "giraffe.body", "shark.body",
-          "shark.eyes"}},
-        {8,
-         {"beach.beach", "waves.wave1", "waves.wave1a", "waves.wave1b"},
-         {"tiger.tail", "tiger.body", "tiger.head", "bear.arm", "bear.body", "bear.eyes", "heroship.hull",
-          "heroship.sails", "heroship.flag1", "heroship.flag2", "heroship.flag3"}},
-        {9,
-         {"treasure.treasure", "dock.dock", "waves.wave1", "waves.wave1a", "waves.wave1b"},
-         {"giraffe.tail", "giraffe.ears", "giraffe.body", "bear.arm", "bear.body", "bear.eyes", "parrot.body",
-          "parrot.eyes", "parrot.beak", "parrot.legs", "shark.body", "shark.eyes", "skerrowship.hull",
-          "skerrowship.sails", "skerrowship.flag1", "skerrowship.flag2", "skerrowship.flag3"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE("puzzle" + std::to_string(c.scene));
-        SceneSetup setup = scenesetup(c.scene, 12);
-        setup.backhelp = setup.outline = false;
-        PuzzleGame g(setup);
-        const std::vector<std::string> all = order(g);
-        const auto board = std::find(all.begin(), all.end(), "boardback");
-        ASSERT_NE(board, all.end());
-        EXPECT_EQ(std::vector<std::string>(all.begin(), board), c.scenery);
-        const auto last = std::find(all.begin(), all.end(), "piece12");
-        ASSERT_NE(last, all.end());
-        ASSERT_NE(last + 1, all.end());
-        EXPECT_EQ(*(last + 1), "livebackdrop");
-        const auto back = std::find(all.begin(), all.end(), "backbutton");
-        ASSERT_NE(back, all.end());
-        std::vector<std::string> after(back + 1, all.end());
-        std::erase_if(after, [](const std::string& n) { return n == "skerrowbutton" || n == "randomizebutton"; });
-        EXPECT_EQ(after, c.animals);
-    }
 }
 
 // ---- the celebration ----

@@ -11,6 +11,7 @@
 #include <eng/render.hpp>
 #include <eng/testalerts.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -84,7 +85,6 @@ TEST_P(TitleLayout, ButtonsLabelsAndBannerStandByLanguageStoreAndBanner) {
     EXPECT_FLOAT_EQ(s.savearrow->x, c.savex);
     EXPECT_FLOAT_EQ(s.savearrow->y, 269);
     EXPECT_FLOAT_EQ(s.settingslabel->x, c.savex);
-    EXPECT_FLOAT_EQ(s.settingslabel->y, c.settingslabely);
     ASSERT_EQ(s.settingslabel->numChildren(), 2u);
     const std::string lines[2] = {tr("Puzzle", c.language), tr("Settings", c.language)};
     // A copy of a text as the language sets it, at (x, y) on the stage.
@@ -108,6 +108,12 @@ TEST_P(TitleLayout, ButtonsLabelsAndBannerStandByLanguageStoreAndBanner) {
     const bool linesfit = scenes::boxof(*top).within(under) && scenes::boxof(*bottom).within(under) &&
                           scenes::inkof(*top).y1 + 0.5f <= scenes::inkof(*bottom).y0;
     const float linesize = static_cast<eng::Text*>(s.settingslabel->child(0))->style().size;
+    // The label at the language's place under the button, or lower by the least
+    // that brings its first line's letters below the button.
+    const auto first = copyof(*static_cast<eng::Text*>(s.settingslabel->child(0)), lines[0], linesize, c.savex,
+                              c.settingslabely - 12);
+    const float over = scenes::boxof(*s.settingsbutton).y1 - scenes::inkof(*first).y0;
+    EXPECT_NEAR(s.settingslabel->y, c.settingslabely + std::max(0.f, over), 1e-3);
     for (size_t i = 0; i < 2; ++i) {
         auto* line = static_cast<eng::Text*>(s.settingslabel->child(i));
         EXPECT_EQ(line->text(), lines[i]);

@@ -239,6 +239,9 @@ struct TextStyle {
     Color color{0, 0, 0, 1};
     TextAlign align = TextAlign::Center;
     bool embossed = false;
+    // A line of this colour round every letter, this wide in content units (0: none).
+    Color outline{0, 0, 0, 1};
+    float outlineWidth = 0;
 };
 
 class Text : public Node {
@@ -264,7 +267,7 @@ private:
     TextStyle style_;
     TextureRef rendered_;
     float renderedScale_ = 0;
-    float pad_ = 0;  // the embossed layers' margin around the text box, in content units
+    float pad_ = 0;  // the embossed layers' and the outline's margin around the text box, in content units
     Bounds ink_;
 };
 

@@ -1,6 +1,6 @@
 // Text objects: lines set in a registry font at device resolution, with per-run
 // fallback fonts for scripts the font lacks (CJK, Arabic), Arabic shaped right to
-// left through HarfBuzz, optional embossing, and left, centred or right lines.
+// left through HarfBuzz, optional embossing or outline, and left, centred or right lines.
 #include <eng/assets.hpp>
 #include <eng/engine.hpp>
 #include <eng/render.hpp>
@@ -91,6 +91,29 @@ struct Coverage {
         }
     }
 };
+
+// The coverage grown by r pixels all round: each pixel the strongest within a
+// disc of radius r, so the letters' outline is round at its corners.
+Coverage dilated(const Coverage& c, int r) {
+    Coverage out;
+    out.width = c.width + 2 * r;
+    out.height = c.height + 2 * r;
+    out.alpha.assign(static_cast<size_t>(out.width) * out.height, 0);
+    std::vector<int> reach(static_cast<size_t>(2 * r + 1));
+    for (int dy = -r; dy <= r; ++dy)
+        reach[static_cast<size_t>(dy + r)] = static_cast<int>(std::sqrt(static_cast<double>(r * r - dy * dy)));
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) {
+            const std::uint8_t a = c.alpha[static_cast<size_t>(y) * c.width + x];
+            if (!a) continue;
+            for (int dy = -r; dy <= r; ++dy) {
+                const int w = reach[static_cast<size_t>(dy + r)];
+                std::uint8_t* row = &out.alpha[static_cast<size_t>(y + r + dy) * out.width + x + r];
+                for (int dx = -w; dx <= w; ++dx) row[dx] = std::max(row[dx], a);
+            }
+        }
+    return out;
+}
 
 Coverage coverageOf(SDL_Surface* glyphs) {
     Coverage c;
@@ -296,18 +319,22 @@ void Text::render() {
     }
 
     // Embossing: a light copy below right and a dark one above left of the text.
+    // An outline: the letters grown all round, under them.
     const int e = style_.embossed ? std::max(1, static_cast<int>(std::lround(ppu))) : 0;
-    PixelBuffer out(block.width + 2 * e, block.height + 2 * e, 4);
+    const int o = style_.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(style_.outlineWidth * ppu))) : 0;
+    const int m = std::max(e, o);
+    PixelBuffer out(block.width + 2 * m, block.height + 2 * m, 4);
     if (!out) return;
     std::memset(out.data(), 0, out.bytes());
+    if (o > 0) paintOver(out, dilated(block, o), m - o, m - o, style_.outline);
     if (e > 0) {
-        paintOver(out, block, 2 * e, 2 * e, {1, 1, 1, 0.6f});
-        paintOver(out, block, 0, 0, {0, 0, 0, 0.6f});
+        paintOver(out, block, m + e, m + e, {1, 1, 1, 0.6f});
+        paintOver(out, block, m - e, m - e, {0, 0, 0, 0.6f});
     }
-    paintOver(out, block, e, e, style_.color);
+    paintOver(out, block, m, m, style_.color);
     width_ = block.width / ppu;
     height_ = block.height / ppu;
-    pad_ = e / ppu;
+    pad_ = m / ppu;
     ink_ = {0, 0, width_, height_};
     int ix0 = block.width, iy0 = block.height, ix1 = -1, iy1 = -1;
     for (int y = 0; y < block.height; ++y)

@@ -11,7 +11,10 @@ rig parrot() {
                    sequence("legs", {6, 7, 8}, 1200, 1)};
     t.parts = {spritepart("body", "body"), spritepart("eyes", "eyes"), spritepart("beak", "beak"),
                spritepart("legs", "legs")};
-    t.startorder = t.raiseorder = {"body", "eyes", "beak", "legs"};
+    // The legs enter the first layering behind the body (scene 1 names an order
+    // of its own); the completion raises them last.
+    t.startorder = {"legs", "body", "eyes", "beak"};
+    t.raiseorder = {"body", "eyes", "beak", "legs"};
     t.placed = true;
     t.idle = idlerule{40, 36, {"eyes", "beak"}};
     t.buildplace = 70;
