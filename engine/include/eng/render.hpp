@@ -244,6 +244,12 @@ public:
     int lastCachedDrawCalls() const;
     // Headless: the next frame is painted whole.
     void repaintWhole();
+    // Headless: the last frame painted whole again from its draw calls alone (no
+    // kept layers, opaque covers or kept samples), as ARGB8888 rows of the frame's
+    // width; what the frame painted where it changed must equal it. Asked right
+    // after the frame, before the tree changes; empty when nothing was painted
+    // in software.
+    std::vector<std::uint32_t> lastFramePaintedWhole();
     // Runs fn(0) to fn(count - 1), on the painting threads where the frame is
     // painted in software (and the calling thread), else one after the other.
     void inParallel(int count, const std::function<void(int)>& fn);

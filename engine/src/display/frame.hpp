@@ -7,6 +7,8 @@
 #include "raster.hpp"
 #include "workers.hpp"
 
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 struct SDL_Surface;
@@ -32,12 +34,24 @@ public:
     // The next frame is painted whole (the surface was replaced or drawn over).
     void invalidate() { full_ = true; }
     const FrameStats& stats() const { return stats_; }
+    // The last frame's ops painted whole over black, each op plainly (for checks).
+    std::vector<std::uint32_t> lastPaintedWhole();
     // The painting threads, for other work a frame splits up (the mask bakes).
     Painters& painters() { return painters_; }
 
 private:
-    void markDamage(const raster::Op& op);
-    void paintRect(std::uint8_t* pixels, size_t pitch, int x0, int y0, int x1, int y1, int fromOp, int toOp);
+    // What a painted rectangle starts as: black, the kept layers, or nothing
+    // (the op it starts from covers it).
+    enum class Under { Black, Kept, Covered };
+    // Marks the tiles of the op's box that may look different now, but those that
+    // an unchanged opaque op above it (in `covers`, after index `at`) hides.
+    void markDamage(const raster::Op& op, int at, const std::vector<int>& covers, const std::vector<raster::Op>& in);
+    void paintRect(std::uint8_t* pixels, size_t pitch, int x0, int y0, int x1, int y1, int fromOp, int toOp,
+                   Under under);
+    // The topmost op of this frame that covers the tile, or -1.
+    int coverOf(int tx, int ty) const;
+    // Gives the upright scaled ops that will be painted their kept sampled rows.
+    void keepSampledRows();
 
     static constexpr int kTileW = 64, kTileH = 16;
     std::vector<raster::Op> ops_, last_;
@@ -52,6 +66,22 @@ private:
     int lastPrefix_ = 0, stableFrames_ = 0;
     std::vector<std::uint8_t> tiles_;
     int tilesX_ = 0, tilesY_ = 0;
+    std::vector<int> covers_;  // this frame's ops that hide what lies under them, in order
+    // Gives the ops their pictures' shapes and works out where the plain ones
+    // paint opaque pixels (match: each op's match in the last frame, or -1). A
+    // picture's shape is found in a frame painted in parts, where it is worth the look.
+    void findCovers(const std::vector<int>& match);
+    struct KnownShape {
+        std::unique_ptr<raster::Shape> shape;
+        bool used = false;
+    };
+    std::unordered_map<std::uint64_t, KnownShape> shapes_;  // by picture serial and level
+    // Sampled rows kept for the upright scaled ops.
+    struct KeptRows {
+        std::unique_ptr<raster::SampledRows> rows;
+        bool used = false;
+    };
+    std::vector<KeptRows> rows_;
     Painters painters_;
     FrameStats stats_;
 };

@@ -14,6 +14,8 @@
 #endif
 
 #include <atomic>
+#include <new>
+#include <thread>
 
 namespace eng::raster {
 
@@ -272,13 +274,6 @@ void withMode(BlendMode mode, Fn&& fn) {
     }
 }
 
-// One axis of a bilinear sample: the two texture pixels either side of the
-// sampling point (kept inside the readable ones) and the weight of the second.
-struct Tap {
-    int i0, i1;
-    std::uint32_t f;  // 0..256
-};
-
 inline Tap tapAt(std::int64_t pos, int lo, int hi) {
     const std::int64_t p = pos - 32768;  // from the pixel centre
     const int i = static_cast<int>(p >> 16);
@@ -389,9 +384,371 @@ __attribute__((target("avx2"))) int bilinearRowWide(const std::uint32_t* r0, con
     }
     return k;
 }
+
+// A row's taps mixed along it (the first half of bilinearRowWide) for eight
+// columns at a time; returns how many it sampled into out.
+__attribute__((target("avx2"))) int alongRowsWide(const std::uint32_t* r, const Tap* c, int n, std::uint32_t* out) {
+    const __m256i zero = _mm256_setzero_si256();
+    const auto* row = reinterpret_cast<const int*>(r);
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        const Tap* t = c + k;
+        const __m256i f = _mm256_setr_epi32(static_cast<int>(t[0].f), static_cast<int>(t[1].f), static_cast<int>(t[2].f),
+                                            static_cast<int>(t[3].f), static_cast<int>(t[4].f), static_cast<int>(t[5].f),
+                                            static_cast<int>(t[6].f), static_cast<int>(t[7].f));
+        const __m256i p0 = _mm256_setr_epi32(row[t[0].i0], row[t[1].i0], row[t[2].i0], row[t[3].i0], row[t[4].i0],
+                                             row[t[5].i0], row[t[6].i0], row[t[7].i0]);
+        const __m256i p1 = _mm256_setr_epi32(row[t[0].i1], row[t[1].i1], row[t[2].i1], row[t[3].i1], row[t[4].i1],
+                                             row[t[5].i1], row[t[6].i1], row[t[7].i1]);
+        __m256i f16 = _mm256_packus_epi32(f, f);
+        f16 = _mm256_unpacklo_epi16(f16, f16);
+        const __m256i fLo = _mm256_unpacklo_epi32(f16, f16), fHi = _mm256_unpackhi_epi32(f16, f16);
+        const __m256i lo = alongRowWide(_mm256_unpacklo_epi8(p0, zero), _mm256_unpacklo_epi8(p1, zero), fLo);
+        const __m256i hi = alongRowWide(_mm256_unpackhi_epi8(p0, zero), _mm256_unpackhi_epi8(p1, zero), fHi);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_packus_epi16(lo, hi));
+    }
+    return k;
+}
+
+// Two sampled rows mixed down the column (the second half), eight at a time.
+__attribute__((target("avx2"))) int downRowsWide(const std::uint32_t* h0, const std::uint32_t* h1, int n,
+                                                 std::uint32_t fv, std::uint32_t* out) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i wv1 = _mm256_set1_epi16(static_cast<short>(fv)), wv0 = _mm256_set1_epi16(static_cast<short>(256 - fv));
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h0 + k));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h1 + k));
+        const __m256i lo = downWide(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), wv0, wv1);
+        const __m256i hi = downWide(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), wv0, wv1);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_packus_epi16(lo, hi));
+    }
+    return k;
+}
 #endif
 
+#if defined(__SSE2__)
+// The halves of bilinear() apart, with its arithmetic: two taps of a row mixed
+// along it, premultiplied ...
+inline std::uint32_t alongRow(std::uint32_t p0, std::uint32_t p1, std::uint32_t f) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i x = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(p0)), _mm_cvtsi32_si128(static_cast<int>(p1))), zero);
+    const __m128i keepAlpha = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xff), 0xff);
+    a = _mm_or_si128(_mm_andnot_si128(_mm_cmpeq_epi16(keepAlpha, _mm_set1_epi16(255)), a), keepAlpha);
+    __m128i m = _mm_add_epi16(_mm_mullo_epi16(x, a), _mm_set1_epi16(128));
+    const __m128i premultiplied = _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_epi16(m, 8)), 8);
+    const __m128i wu = _mm_set_epi16(static_cast<short>(f), static_cast<short>(f), static_cast<short>(f),
+                                     static_cast<short>(f), static_cast<short>(256 - f), static_cast<short>(256 - f),
+                                     static_cast<short>(256 - f), static_cast<short>(256 - f));
+    m = _mm_mullo_epi16(premultiplied, wu);
+    const __m128i h = _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_si128(m, 8)), 8);
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(h, zero)));
+}
+
+// ... and two such samples mixed down the column, four pixels at a time.
+void downRows(const std::uint32_t* h0, const std::uint32_t* h1, int n, std::uint32_t fv, std::uint32_t* out) {
+    int k = 0;
+#if ENG_RASTER_AVX2
+    if (wide()) k = downRowsWide(h0, h1, n, fv, out);
+#endif
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wv1 = _mm_set1_epi16(static_cast<short>(fv)), wv0 = _mm_set1_epi16(static_cast<short>(256 - fv));
+    auto down = [&](__m128i a, __m128i b) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, wv0), _mm_mullo_epi16(b, wv1)), 8);
+    };
+    for (; k + 4 <= n; k += 4) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h0 + k));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h1 + k));
+        const __m128i lo = down(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+        const __m128i hi = down(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_packus_epi16(lo, hi));
+    }
+    for (; k < n; ++k) {
+        const __m128i lo = down(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(h0[k])), zero),
+                                _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(h1[k])), zero));
+        out[k] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(lo, zero)));
+    }
+}
+#endif
+
+// Where a row of a draw starts, at device x 0 of row centre cy, in its texture's units.
+inline double rowStartU(const Affine& m, double cy) { return m.a * 0.5 + m.c * cy + m.tx; }
+inline double rowStartV(const Affine& m, double cy) { return m.b * 0.5 + m.d * cy + m.ty; }
+
 }  // namespace
+
+// ---- kept sampled rows ----
+
+bool SampledRows::reset(const Key& key) {
+    key_ = key;
+    const size_t width = static_cast<size_t>(std::max(0, key.x1 - key.x0));
+    const size_t rows = static_cast<size_t>(std::max(0, key.maxV - key.minV + 1));
+    if (width * rows > capacity_) {
+        pixels_.reset();
+        capacity_ = 0;
+        pixels_.reset(new (std::nothrow) std::uint32_t[width * rows]);
+        if (!pixels_) return false;
+        capacity_ = width * rows;
+    }
+    if (rows > rowsCapacity_) {
+        state_.reset(new (std::nothrow) std::atomic<std::uint8_t>[rows]);
+        extent_.reset(new (std::nothrow) int[rows * 2]);
+        rowsCapacity_ = state_ && extent_ ? rows : 0;
+        if (!rowsCapacity_) return false;
+    }
+    for (size_t i = 0; i < rows; ++i) state_[i].store(0, std::memory_order_relaxed);
+    columns_.resize(width);
+    for (size_t k = 0; k < width; ++k)
+        columns_[k] = tapAt(key.originU + key.stepU * (key.x0 + static_cast<std::int64_t>(k)), key.minU, key.maxU);
+    return true;
+}
+
+namespace {
+
+// The columns [lo, hi) whose taps (one way along the row, by the sign of step)
+// read any of the texture pixels [s0, s1).
+void columnsTouching(const Tap* c, int n, std::int64_t step, int s0, int s1, int& lo, int& hi) {
+    const Tap* end = c + n;
+    if (step >= 0) {
+        lo = static_cast<int>(std::partition_point(c, end, [&](const Tap& t) { return t.i1 < s0; }) - c);
+        hi = static_cast<int>(std::partition_point(c, end, [&](const Tap& t) { return t.i0 < s1; }) - c);
+    } else {
+        lo = static_cast<int>(std::partition_point(c, end, [&](const Tap& t) { return t.i0 >= s1; }) - c);
+        hi = static_cast<int>(std::partition_point(c, end, [&](const Tap& t) { return t.i1 >= s0; }) - c);
+    }
+    hi = std::max(lo, hi);
+}
+
+// The texture pixels [s0, s1) of row v outside which it is clear (all of it without a shape).
+void inkOf(const Shape* shape, int v, int width, int& s0, int& s1) {
+    s0 = 0;
+    s1 = width;
+    if (!shape) return;
+    const int* b = shape->begin(v);
+    const int* e = shape->end(v);
+    if (b == e) {
+        s0 = s1 = 0;
+        return;
+    }
+    s0 = b[0];
+    s1 = e[-1];
+}
+
+}  // namespace
+
+const std::uint32_t* SampledRows::row(int v, const Shape* shape, int& lo, int& hi) {
+    const size_t i = static_cast<size_t>(v - key_.minV);
+    const int width = key_.x1 - key_.x0;
+    std::uint32_t* out = pixels_.get() + i * static_cast<size_t>(width);
+    std::atomic<std::uint8_t>& state = state_[i];
+    std::uint8_t expected = 0;
+    if (state.load(std::memory_order_acquire) != 2) {
+        if (state.compare_exchange_strong(expected, 1, std::memory_order_acq_rel)) {
+#if defined(__SSE2__)
+            const auto* src = reinterpret_cast<const std::uint32_t*>(key_.data + key_.pitch * static_cast<size_t>(v));
+            // Only the columns that read pixels that are not clear; the others are clear.
+            int s0 = 0, s1 = 0, first = 0, last = width;
+            inkOf(shape, v, key_.maxU + 1, s0, s1);
+            if (shape) columnsTouching(columns_.data(), width, key_.stepU, s0, s1, first, last);
+            std::fill(out, out + first, 0u);
+            std::fill(out + last, out + width, 0u);
+            int k = first;
+#if ENG_RASTER_AVX2
+            if (wide()) k += alongRowsWide(src, columns_.data() + first, last - first, out + first);
+#endif
+            for (; k < last; ++k) {
+                const Tap& t = columns_[static_cast<size_t>(k)];
+                out[k] = alongRow(src[t.i0], src[t.i1], t.f);
+            }
+#endif
+            if (!shape) {
+                while (first < last && out[first] == 0) ++first;
+                while (last > first && out[last - 1] == 0) --last;
+            }
+            extent_[2 * i] = first;
+            extent_[2 * i + 1] = last;
+            state.store(2, std::memory_order_release);
+        } else {
+            // Another painting thread samples it: the wait is that row's work.
+            while (state.load(std::memory_order_acquire) != 2) std::this_thread::yield();
+        }
+    }
+    lo = extent_[2 * i];
+    hi = extent_[2 * i + 1];
+    return out;
+}
+
+bool sampledRowsKey(const Op& op, SampledRows::Key& key) {
+#if defined(__SSE2__)
+    const Affine& m = op.toSpace;
+    if (!op.source || op.unit || m.b != 0 || m.c != 0 || !op.texture) return false;
+    key.serial = op.key.serial;
+    key.data = op.source.data;
+    key.pitch = op.source.pitch;
+    key.stepU = static_cast<std::int64_t>(std::llround(static_cast<double>(m.a) * 65536.0));
+    key.originU = static_cast<std::int64_t>(std::llround(rowStartU(m, 0.5) * 65536.0));
+    key.x0 = op.x0;
+    key.x1 = op.x1;
+    key.minU = op.minU;
+    key.maxU = op.maxU;
+    key.minV = op.minV;
+    key.maxV = op.maxV;
+    return op.x1 > op.x0;
+#else
+    (void)op;
+    (void)key;
+    return false;
+#endif
+}
+
+namespace {
+
+Op::Box opaqueBox(const Op::Source& source) {
+    // Opaque blocks of 8 x 8 pixels, then the largest rectangle of them (each
+    // column's run of opaque blocks upwards, as heights of a histogram).
+    constexpr int kBlock = 8;
+    const int bw = source.width / kBlock, bh = source.height / kBlock;
+    if (!source || bw <= 0 || bh <= 0) return {};
+    std::vector<int> heights(static_cast<size_t>(bw), 0);
+    std::vector<std::uint32_t> opaque(static_cast<size_t>(bw));
+    std::vector<int> stack;
+    long long best = 0;
+    Op::Box box;
+    for (int by = 0; by < bh; ++by) {
+        std::fill(opaque.begin(), opaque.end(), 0xffu);
+        for (int y = by * kBlock; y < (by + 1) * kBlock; ++y) {
+            const std::uint8_t* row = source.row(y);
+            for (int bx = 0; bx < bw; ++bx) {
+                std::uint32_t acc = opaque[static_cast<size_t>(bx)];
+                for (int x = bx * kBlock; x < (bx + 1) * kBlock; ++x) acc &= row[x * 4 + 3];
+                opaque[static_cast<size_t>(bx)] = acc;
+            }
+        }
+        for (int bx = 0; bx < bw; ++bx) {
+            int& h = heights[static_cast<size_t>(bx)];
+            h = opaque[static_cast<size_t>(bx)] == 0xffu ? h + 1 : 0;
+        }
+        stack.clear();
+        for (int bx = 0; bx <= bw; ++bx) {
+            const int h = bx < bw ? heights[static_cast<size_t>(bx)] : 0;
+            while (!stack.empty() && heights[static_cast<size_t>(stack.back())] >= h) {
+                const int top = heights[static_cast<size_t>(stack.back())];
+                stack.pop_back();
+                const int left = stack.empty() ? 0 : stack.back() + 1;
+                const long long area = static_cast<long long>(top) * (bx - left);
+                if (area > best) {
+                    best = area;
+                    box = {left * kBlock, (by + 1 - top) * kBlock, bx * kBlock, (by + 1) * kBlock};
+                }
+            }
+            stack.push_back(bx);
+        }
+    }
+    return box;
+}
+
+// The runs of each row's pixels that are not clear, gaps under 16 pixels kept in.
+void findRuns(const Op::Source& source, Shape& shape) {
+    constexpr int kGap = 16;
+    shape.first.assign(static_cast<size_t>(source.height) + 1, 0);
+    shape.runs.clear();
+    for (int y = 0; y < source.height; ++y) {
+        shape.first[static_cast<size_t>(y)] = static_cast<int>(shape.runs.size() / 2);
+        const auto* p = reinterpret_cast<const std::uint32_t*>(source.row(y));
+        const int w = source.width;
+        int x = 0, runStart = -1, lastInk = -1;
+        while (x < w) {
+#if defined(__SSE2__)
+            // Four clear pixels at a time.
+            if (x + 4 <= w) {
+                const __m128i alpha = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x)), 24);
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xffff) {
+                    x += 4;
+                    continue;
+                }
+            }
+#endif
+            if ((p[x] >> 24) != 0) {
+                if (runStart >= 0 && x - lastInk > kGap) {
+                    shape.runs.push_back(runStart);
+                    shape.runs.push_back(lastInk + 1);
+                    runStart = -1;
+                }
+                if (runStart < 0) runStart = x;
+                lastInk = x;
+            }
+            ++x;
+        }
+        if (runStart >= 0) {
+            shape.runs.push_back(runStart);
+            shape.runs.push_back(lastInk + 1);
+        }
+    }
+    shape.first[static_cast<size_t>(source.height)] = static_cast<int>(shape.runs.size() / 2);
+}
+
+}  // namespace
+
+Shape shapeOf(const Op::Source& source) {
+    Shape shape;
+    if (!source) return shape;
+    const Op::Box box = opaqueBox(source);
+    shape.x0 = box.x0;
+    shape.y0 = box.y0;
+    shape.x1 = box.x1;
+    shape.y1 = box.y1;
+    findRuns(source, shape);
+    return shape;
+}
+
+void coverWithin(Op& op, const Op::Box& box) {
+    op.coverChecked = true;
+    if (op.covers() || !op.plain() || box.empty()) return;
+    Op::Box c{op.x0, op.y0, op.x1, op.y1};
+    if (op.exact) {
+        c.x0 = std::max(c.x0, box.x0 - op.offU);
+        c.x1 = std::min(c.x1, box.x1 - op.offU);
+        auto in = [&](int py) {
+            const int v = std::clamp(py + op.offV, op.minV, op.maxV);
+            return v >= box.y0 && v < box.y1;
+        };
+        while (c.y0 < c.y1 && !in(c.y0)) ++c.y0;
+        while (c.y1 > c.y0 && !in(c.y1 - 1)) --c.y1;
+        if (!c.empty()) op.cover = c;
+        return;
+    }
+    if (op.unit) return;
+    // Scaled: the columns whose two taps and the rows whose two taps both lie in
+    // the box, within what the op paints (the same steps as paint()).
+    const Affine& m = op.toSpace;
+    const auto stepU = static_cast<std::int64_t>(std::llround(static_cast<double>(m.a) * 65536.0));
+    const auto originU = static_cast<std::int64_t>(std::llround(rowStartU(m, 0.5) * 65536.0));
+    int first = 0, end = op.x1;
+    limit(rowStartU(m, 0.5), m.a, op.u0, op.u1, op.x1, first, end);
+    auto columnIn = [&](int x) {
+        const Tap t = tapAt(originU + stepU * x, op.minU, op.maxU);
+        return x >= first && x < end && t.i0 >= box.x0 && t.i1 >= box.x0 && t.i0 < box.x1 && t.i1 < box.x1;
+    };
+    auto rowIn = [&](int py) {
+        const double vs = rowStartV(m, py + 0.5);
+        int f = 0, e = 1;
+        limit(vs, m.b, op.v0, op.v1, 1, f, e);
+        const Tap t = tapAt(static_cast<std::int64_t>(std::llround(vs * 65536.0)), op.minV, op.maxV);
+        return f < e && t.i0 >= box.y0 && t.i1 >= box.y0 && t.i0 < box.y1 && t.i1 < box.y1;
+    };
+    // The taps move one way along a row or a column: the pixels inside make one run.
+    auto run = [](int lo, int hi, auto&& in, int& from, int& to) {
+        from = lo;
+        while (from < hi && !in(from)) ++from;
+        to = from;
+        while (to < hi && in(to)) ++to;
+    };
+    run(op.x0, op.x1, columnIn, c.x0, c.x1);
+    run(op.y0, op.y1, rowIn, c.y0, c.y1);
+    if (!c.empty()) op.cover = c;
+}
 
 int reductionLevel(const Affine& toDevice, float kx, float ky) {
     // Texture pixels per device pixel (by area); each halving of the picture halves
@@ -441,7 +798,7 @@ bool textureOp(Op& op, Texture& texture, float sx, float sy, float sw, float sh,
     op.maxV = std::min(src->height(), static_cast<int>(std::ceil(sy + sh))) - 1;
     if (op.minU > op.maxU || op.minV > op.maxV) return false;
     if (!bounds(op, texToDevice, sx, sy, sx + sw, sy + sh, frameW, frameH)) return false;
-    op.source = {src->data(), src->pitch()};
+    op.source = {src->data(), src->pitch(), src->width(), src->height()};
     op.texture = &texture;
     op.toSpace = deviceToTex;
     op.blend = blend;
@@ -453,6 +810,29 @@ bool textureOp(Op& op, Texture& texture, float sx, float sy, float sw, float sh,
         op.offU = static_cast<int>(std::floor(0.5 + deviceToTex.tx));
         op.offV = static_cast<int>(std::floor(0.5 + deviceToTex.ty));
     }
+    if (op.unit && deviceToTex.b == 0 && deviceToTex.c == 0) {
+        // Upright: the pixels it copies make a rectangle, the same columns on every
+        // row, worked out as paint() would row by row.
+        const Affine& m = deviceToTex;
+        int first = 0, end = op.x1;
+        limit(rowStartU(m, 0.5), m.a, op.u0, op.u1, op.x1, first, end);
+        first = std::max({first, op.x0, op.minU - op.offU});
+        end = std::min(end, op.maxU - op.offU + 1);
+        auto rowIn = [&](int py) {
+            int f = 0, e = 1;
+            limit(rowStartV(m, py + 0.5), m.b, op.v0, op.v1, 1, f, e);
+            return f < e;
+        };
+        int y0 = op.y0, y1 = op.y1;
+        while (y0 < y1 && !rowIn(y0)) ++y0;
+        while (y1 > y0 && !rowIn(y1 - 1)) --y1;
+        if (first >= end || y0 >= y1) return false;
+        op.x0 = first;
+        op.x1 = end;
+        op.y0 = y0;
+        op.y1 = y1;
+        op.exact = true;
+    }
     // (A halved copy is never taken as opaque; asking would bring back a full size just let go.)
     op.opaque = level == 0 && texture.isOpaque();
     op.key.serial = texture.serial();
@@ -462,7 +842,22 @@ bool textureOp(Op& op, Texture& texture, float sx, float sy, float sw, float sh,
     op.key.colour[1] = op.g;
     op.key.colour[2] = op.b;
     op.key.colour[3] = op.a;
-    fillKey(op.key, texToDevice, sx, sy, sx + sw, sy + sh);
+    if (op.exact && op.opaque && op.plain()) {
+        op.cover = {op.x0, op.y0, op.x1, op.y1};
+        op.coverChecked = true;
+    }
+    if (op.exact) {
+        op.key.straight = 1;
+        const float rows[6] = {static_cast<float>(op.offU), static_cast<float>(op.offV), static_cast<float>(op.minV),
+                               static_cast<float>(op.maxV), 0, 0};
+        std::memcpy(op.key.toDevice, rows, sizeof rows);
+        op.key.rect[0] = static_cast<float>(op.x0);
+        op.key.rect[1] = static_cast<float>(op.y0);
+        op.key.rect[2] = static_cast<float>(op.x1);
+        op.key.rect[3] = static_cast<float>(op.y1);
+    } else {
+        fillKey(op.key, texToDevice, sx, sy, sx + sw, sy + sh);
+    }
     return true;
 }
 
@@ -512,15 +907,45 @@ void paint(const Op& op, std::uint8_t* frame, size_t pitch, int cx0, int cy0, in
         // Column taps of an unturned scaled draw: the same on every row.
         std::vector<Tap> columns;
         const bool upright = m.b == 0 && m.c == 0;
+        if (op.exact) {
+            // Straight rows: the rectangle is what it copies.
+            const bool copy = op.opaque && kMode == BlendMode::Normal && op.a == 256 && op.r == 256 && op.g == 256 &&
+                              op.b == 256;
+            for (int py = ya; py < yb; ++py) {
+                auto* row = reinterpret_cast<std::uint32_t*>(frame + static_cast<size_t>(py) * pitch) + xa;
+                const int v = std::clamp(py + op.offV, op.minV, op.maxV);
+                const auto* src = reinterpret_cast<const std::uint32_t*>(op.source.row(v)) + xa + op.offU;
+                if (copy) {
+                    std::memcpy(row, src, static_cast<size_t>(span) * 4);
+                } else if (op.shape) {
+                    // Only the runs of the row that are not clear.
+                    for (const int* r = op.shape->begin(v); r != op.shape->end(v); r += 2) {
+                        const int from = std::max(xa, r[0] - op.offU), to = std::min(xb, r[1] - op.offU);
+                        if (from < to) blendStraight<kMode>(row + (from - xa), src + (from - xa), to - from, op);
+                    }
+                } else {
+                    blendStraight<kMode>(row, src, span, op);
+                }
+            }
+            return;
+        }
+        // An upright draw reads the same columns on every row.
+        int uprightFirst = 0, uprightEnd = xb;
+        if (upright) limit(rowStartU(m, ya + 0.5), du, op.u0, op.u1, xb, uprightFirst, uprightEnd);
         for (int py = ya; py < yb; ++py) {
             // Everything of a row is worked out from the row's start at device x 0,
             // never from the clip's edge, so a pixel comes out the same whatever
             // rectangle it is painted in.
             const double cy = py + 0.5;
-            const double us = m.a * 0.5 + m.c * cy + m.tx;
-            const double vs = m.b * 0.5 + m.d * cy + m.ty;
+            const double us = rowStartU(m, cy);
+            const double vs = rowStartV(m, cy);
             int first = 0, end = xb;
-            limit(us, du, op.u0, op.u1, xb, first, end);
+            if (upright) {
+                first = uprightFirst;
+                end = uprightEnd;
+            } else {
+                limit(us, du, op.u0, op.u1, xb, first, end);
+            }
             limit(vs, dv, op.v0, op.v1, xb, first, end);
             first = std::max(first, xa) - xa;
             end -= xa;
@@ -558,6 +983,33 @@ void paint(const Op& op, std::uint8_t* frame, size_t pitch, int cx0, int cy0, in
             const auto originV = static_cast<std::int64_t>(std::llround(vs * 65536.0));
             std::int64_t u = originU + stepU * (xa + first);
             std::int64_t v = originV + stepV * (xa + first);
+#if defined(__SSE2__)
+            if (upright && op.rows) {
+                // The two rows either side, sampled along (now or in an earlier
+                // frame), mixed down the column where either is not clear.
+                const Tap tv = tapAt(v, op.minV, op.maxV);
+                int lo0 = 0, hi0 = 0, lo1 = 0, hi1 = 0;
+                const std::uint32_t* h0 = op.rows->row(tv.i0, op.shape, lo0, hi0);
+                const std::uint32_t* h1 = tv.f == 0 ? h0 : op.rows->row(tv.i1, op.shape, lo1, hi1);
+                if (tv.f == 0) {
+                    lo1 = lo0;
+                    hi1 = hi0;
+                }
+                const int x0 = op.rows->key().x0;
+                const int from = std::max(xa + first, x0 + std::min(lo0, lo1));
+                const int to = std::min(xa + end, x0 + std::max(hi0, hi1));
+                for (int x = from; x < to; x += kChunk) {
+                    const int n = std::min(kChunk, to - x);
+                    const std::uint32_t* mixed = h0 + (x - x0);
+                    if (tv.f != 0) {
+                        downRows(h0 + (x - x0), h1 + (x - x0), n, tv.f, buffer);
+                        mixed = buffer;
+                    }
+                    blendPremultiplied<kMode>(row + (x - xa), mixed, n, op);
+                }
+                continue;
+            }
+#endif
             if (upright) {
                 // Not turned: one pair of rows for the whole row, and the column
                 // taps the same on every row, worked out once.
@@ -568,6 +1020,17 @@ void paint(const Op& op, std::uint8_t* frame, size_t pitch, int cx0, int cy0, in
                     columns.resize(static_cast<size_t>(span));
                     std::int64_t uu = originU + stepU * xa;
                     for (int k = 0; k < span; ++k, uu += stepU) columns[static_cast<size_t>(k)] = tapAt(uu, op.minU, op.maxU);
+                }
+                if (op.shape) {
+                    // Only the columns that read pixels that are not clear in either row.
+                    int a0 = 0, a1 = 0, b0 = 0, b1 = 0, lo = 0, hi = 0;
+                    inkOf(op.shape, tv.i0, op.source.width, a0, a1);
+                    inkOf(op.shape, tv.i1, op.source.width, b0, b1);
+                    if (a0 >= a1) a0 = b0, a1 = b1;
+                    if (b0 >= b1) b0 = a0, b1 = a1;
+                    columnsTouching(columns.data(), span, stepU, std::min(a0, b0), std::max(a1, b1), lo, hi);
+                    first = std::max(first, lo);
+                    end = std::min(end, hi);
                 }
                 for (int i = first; i < end; i += kChunk) {
                     const int n = std::min(kChunk, end - i);
@@ -585,8 +1048,11 @@ void paint(const Op& op, std::uint8_t* frame, size_t pitch, int cx0, int cy0, in
                 const int n = std::min(kChunk, end - i);
                 for (int k = 0; k < n; ++k, u += stepU, v += stepV) {
                     const Tap tu = tapAt(u, op.minU, op.maxU), tv = tapAt(v, op.minV, op.maxV);
-                    buffer[k] = bilinear(reinterpret_cast<const std::uint32_t*>(op.source.row(tv.i0)),
-                                         reinterpret_cast<const std::uint32_t*>(op.source.row(tv.i1)), tu, tv.f);
+                    const auto* r0 = reinterpret_cast<const std::uint32_t*>(op.source.row(tv.i0));
+                    const auto* r1 = reinterpret_cast<const std::uint32_t*>(op.source.row(tv.i1));
+                    // Four clear taps sample clear.
+                    const bool clear = ((r0[tu.i0] | r0[tu.i1] | r1[tu.i0] | r1[tu.i1]) >> 24) == 0;
+                    buffer[k] = clear ? 0 : bilinear(r0, r1, tu, tv.f);
                 }
                 blendPremultiplied<kMode>(row + i, buffer, n, op);
             }

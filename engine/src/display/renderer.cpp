@@ -303,6 +303,10 @@ void Renderer::repaintWhole() {
     if (soft_) soft_->invalidate();
 }
 
+std::vector<std::uint32_t> Renderer::lastFramePaintedWhole() {
+    return soft_ ? soft_->lastPaintedWhole() : std::vector<std::uint32_t>{};
+}
+
 void Renderer::inParallel(int count, const std::function<void(int)>& fn) {
     if (soft_) {
         soft_->painters().run(count, fn);
