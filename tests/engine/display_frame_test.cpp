@@ -124,6 +124,41 @@ TEST(DisplayFrame, ASmallChangeRepaintsASmallPart) {
     EXPECT_TRUE(near(host.pixelOfLastFrame(2 * 120, 2 * 100), kRed));
 }
 
+// A window on SDL's software renderer shows the frame painted where it changed:
+// after each tick (a dot moving, now and then nothing changing), what the window
+// holds is the painted frame, though only the changed box went to its texture.
+TEST(DisplayFrame, AWindowShowsEachFramePaintedInParts) {
+    enginetest::TempFolder dir;
+    std::filesystem::create_directories(dir.path() / "assets");
+    writePng(dir.path() / "assets" / "back.png", 97, 61, [](int x, int y) { return Rgba{(x * 7) % 256, (y * 11) % 256, 90, 255}; });
+    writeDisc(dir.path() / "assets" / "disc.png", 40);
+    enginetest::HeadlessEngine host([&](eng::HostConfig& c) {
+        c.headless = false;
+        c.windowWidth = 960;
+        c.windowHeight = 640;
+        c.stageWidth = 480;
+        c.stageHeight = 320;
+        c.assetDir = (dir.path() / "assets").string();
+    });
+    eng::Engine& e = host.engine();
+    if (e.renderer().isHeadless() || !e.renderer().frameSurface()) GTEST_SKIP() << "no software window can be made here";
+    eng::Image* back = e.newImage(nullptr, "back.png", 480, 320);
+    back->x = 240;
+    back->y = 160;
+    eng::Image* dot = e.newImage(nullptr, "disc.png", 40, 40);
+    dot->y = 100;
+    SDL_Surface* frame = e.renderer().frameSurface();
+    std::vector<std::uint8_t> window(static_cast<size_t>(frame->pitch) * frame->h);
+    for (int tick = 0; tick < 12; ++tick) {
+        SCOPED_TRACE(tick);
+        if (tick % 4 != 3) dot->x = 30.0f + 37.5f * static_cast<float>(tick);
+        e.step();  // a window host draws and shows its frame at the end of the tick
+        ASSERT_EQ(SDL_RenderReadPixels(e.renderer().sdl(), nullptr, SDL_PIXELFORMAT_ARGB8888, window.data(), frame->pitch), 0)
+            << SDL_GetError();
+        EXPECT_TRUE(std::memcmp(window.data(), frame->pixels, window.size()) == 0) << "the window shows another frame";
+    }
+}
+
 namespace {
 
 // The picture averaged down by an integer factor: the reference a small drawing

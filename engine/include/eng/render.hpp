@@ -225,6 +225,9 @@ public:
     void resize(int width, int height);
     // Window host: re-reads the output size after the user resized the window.
     void windowResized();
+    // Window host: the window system lost what the window showed; the next frame is
+    // shown again even where nothing in it changed.
+    void windowExposed() { showPending_ = true; }
 
     // The engine's clock for the frames drawn from now on (ms).
     void setClock(double ms) { clock_ = ms; }
@@ -275,6 +278,9 @@ private:
     float stageWidth_ = 1, stageHeight_ = 1;  // content units, from the host configuration
     float pointScale_ = 1;  // window: output pixels per window point
     bool hasFrame_ = false;
+    // A software window's frame not shown since it was painted (or lost by the
+    // window system): shown at the next present even if nothing changed.
+    bool showPending_ = true;
     bool videoInit_ = false;
     std::vector<Sprite*> sprites_;
 };

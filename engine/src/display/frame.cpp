@@ -278,6 +278,16 @@ void SoftwareFrame::paint(SDL_Surface* target) {
         }
     });
     for (long long p : painted) stats_.paintedPixels += p;
+    stats_.x0 = width_;
+    stats_.y0 = height_;
+    for (int ty = 0; ty < tilesY_; ++ty)
+        for (int tx = 0; tx < tilesX_; ++tx) {
+            if (!tiles_[static_cast<size_t>(ty) * tilesX_ + tx]) continue;
+            stats_.x0 = std::min(stats_.x0, tx * kTileW);
+            stats_.y0 = std::min(stats_.y0, ty * kTileH);
+            stats_.x1 = std::max(stats_.x1, std::min(width_, (tx + 1) * kTileW));
+            stats_.y1 = std::max(stats_.y1, std::min(height_, (ty + 1) * kTileH));
+        }
 
     // A picture drawn this frame only from halved copies lets its full size go (it
     // comes back, decoded or baked again, when it is drawn large).

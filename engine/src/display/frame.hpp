@@ -17,6 +17,7 @@ namespace eng::detail {
 
 struct FrameStats {
     long long paintedPixels = 0;  // frame pixels painted again
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the box around them
     int ops = 0;                  // draw calls of the frame
     int cachedOps = 0;            // of them, how many came from the kept bottom layers
     bool cacheRebuilt = false;
