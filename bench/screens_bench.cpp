@@ -16,6 +16,7 @@
 #include <eng/render.hpp>
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -35,19 +36,32 @@ void toTitle(eng::Engine& e) {
     e.advance(7000);
 }
 
-// Ticks and paints frames of whatever the game shows, counting the pixels painted.
+// The CPU time of the whole process (every thread) so far, in ms.
+double processCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
+// Ticks and paints frames of whatever the game shows, counting the pixels painted
+// and the CPU time of all the threads (which a loaded machine does not stretch as
+// it stretches the real time, the painting threads waiting for a core).
 void frames(benchmark::State& state, eng::Engine& e) {
     for (int i = 0; i < 30; ++i) {  // past the frames that first compose the kept layers
         e.step();
         e.render();
     }
     long long painted = 0;
+    const double cpu0 = processCpuMs();
     for (auto _ : state) {
         e.step();
         e.render();
         painted += e.renderer().lastPaintedPixels();
     }
-    state.counters["painted_Mpx"] = static_cast<double>(painted) / 1e6 / static_cast<double>(state.iterations());
+    const double n = static_cast<double>(state.iterations());
+    state.counters["painted_Mpx"] = static_cast<double>(painted) / 1e6 / n;
+    state.counters["all_threads_cpu_ms"] = (processCpuMs() - cpu0) / n;
 }
 
 void label(benchmark::State& state, const Size& s, const std::string& what) {

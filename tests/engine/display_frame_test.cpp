@@ -243,7 +243,7 @@ TEST(DisplayFrame, SmallPiecesAreDrawnFromAFilteredCopy) {
 
 // The wider (AVX2) paths paint exactly the pixels of the SSE2 ones: pictures with
 // every kind of alpha, scaled up and down by uneven factors to widths that are
-// no multiple of eight, over a backdrop, at the edges of the frame too.
+// no multiple of eight, and turned, over a backdrop, at the edges of the frame too.
 TEST(DisplayFrame, TheWiderPathsPaintTheSamePixels) {
     if (!eng::raster::hasWidePaths()) GTEST_SKIP() << "the processor has no AVX2";
     DisplayHost host(960, 640);
@@ -267,6 +267,16 @@ TEST(DisplayFrame, TheWiderPathsPaintTheSamePixels) {
             blob->y = 20.0f + static_cast<float>(k / 5) * 150.3f;
             ++k;
         }
+    // Turned ones too, each pixel with taps of its own.
+    for (float turn : {-33.0f, 7.5f, 61.0f, 145.0f}) {
+        eng::Image* blob = e.newImage(nullptr, "blobs.png", 83, 59);
+        blob->rotation = turn;
+        blob->xScale = 1.7f;
+        blob->yScale = 0.8f;
+        blob->x = 40.0f + static_cast<float>(k % 5) * 100.0f;
+        blob->y = 160.0f;
+        ++k;
+    }
     eng::raster::useWidePaths(true);
     e.renderer().repaintWhole();
     e.render();

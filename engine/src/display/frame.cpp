@@ -85,6 +85,7 @@ void SoftwareFrame::findCovers(const std::vector<int>& match) {
                 known = shapes_.emplace(id, KnownShape{std::make_unique<raster::Shape>(raster::shapeOf(op.source))}).first;
             if (known != shapes_.end()) {
                 known->second.used = true;
+                known->second.idle = 0;
                 op.shape = known->second.shape.get();
             }
         }
@@ -98,55 +99,73 @@ void SoftwareFrame::findCovers(const std::vector<int>& match) {
         }
         if (op.covers()) covers_.push_back(i);
     }
-    std::erase_if(shapes_, [](const auto& entry) { return !entry.second.used; });
+    // A picture not drawn for a couple of seconds is looked at again when it is.
+    for (auto it = shapes_.begin(); it != shapes_.end();)
+        it = !it->second.used && ++it->second.idle > 60 ? shapes_.erase(it) : std::next(it);
 }
 
 void SoftwareFrame::keepSampledRows() {
-    for (KeptRows& k : rows_) k.used = false;
     // Kept only for frames painted in parts: a whole frame (a crossfade, a new
-    // scene) lets them go, and they take at most about one and a half frames.
+    // scene) lets them go. They take at most about one and a half frames, and
+    // those not used for a while go (those of a draw that now and then is not
+    // painted again are kept a little, not made anew each time).
+    constexpr int kIdleFrames = 15;
+    if (full_) {
+        rows_.clear();
+        return;
+    }
+    for (KeptRows& k : rows_) k.used = false;
     const size_t budget = static_cast<size_t>(width_) * height_ * 6;
     size_t held = 0;
-    if (!full_) {
-        for (raster::Op& op : ops_) {
-            raster::SampledRows::Key key;
-            if (!raster::sampledRowsKey(op, key)) continue;
-            // Only where it is painted again.
-            const int tx0 = std::clamp(op.x0 / kTileW, 0, tilesX_), tx1 = std::clamp((op.x1 + kTileW - 1) / kTileW, 0, tilesX_);
-            const int ty0 = std::clamp(op.y0 / kTileH, 0, tilesY_), ty1 = std::clamp((op.y1 + kTileH - 1) / kTileH, 0, tilesY_);
-            int damaged = 0;
-            for (int ty = ty0; ty < ty1; ++ty)
-                for (int tx = tx0; tx < tx1; ++tx) damaged += tiles_[static_cast<size_t>(ty) * tilesX_ + tx];
-            if (damaged == 0) continue;
-            KeptRows* same = nullptr;
-            KeptRows* spare = nullptr;
-            for (KeptRows& k : rows_) {
-                if (k.used) continue;
-                if (k.rows->key() == key) {
-                    same = &k;
-                    break;
-                }
-                if (!spare && k.rows->key().serial == key.serial) spare = &k;
+    for (const KeptRows& k : rows_) held += k.rows->bytes();
+    for (raster::Op& op : ops_) {
+        raster::SampledRows::Key key;
+        if (!raster::sampledRowsKey(op, key)) continue;
+        // Only where it is painted again.
+        const int tx0 = std::clamp(op.x0 / kTileW, 0, tilesX_), tx1 = std::clamp((op.x1 + kTileW - 1) / kTileW, 0, tilesX_);
+        const int ty0 = std::clamp(op.y0 / kTileH, 0, tilesY_), ty1 = std::clamp((op.y1 + kTileH - 1) / kTileH, 0, tilesY_);
+        int damaged = 0;
+        for (int ty = ty0; ty < ty1; ++ty)
+            for (int tx = tx0; tx < tx1; ++tx) damaged += tiles_[static_cast<size_t>(ty) * tilesX_ + tx];
+        if (damaged == 0) continue;
+        KeptRows* same = nullptr;
+        KeptRows* spare = nullptr;
+        for (KeptRows& k : rows_) {
+            if (k.used) continue;
+            if (k.rows->key() == key) {
+                same = &k;
+                break;
             }
-            if (!same) {
-                // Sampled anew: worth it where most of it is painted again (each
-                // row is then sampled once, not once for each row pair it is in).
-                if (2 * damaged < (tx1 - tx0) * (ty1 - ty0)) continue;
-                const size_t need = static_cast<size_t>(key.x1 - key.x0) * (key.maxV - key.minV + 1) * 4;
-                if (held + need > budget) continue;
-                if (!spare) {
-                    rows_.push_back({std::make_unique<raster::SampledRows>(), false});
-                    spare = &rows_.back();
-                }
-                if (!spare->rows->reset(key)) continue;
-                same = spare;
-            }
-            same->used = true;
-            held += same->rows->bytes();
-            op.rows = same->rows.get();
+            // Another place of the same picture, or one unused for the longest.
+            if (!spare || (spare->rows->key().serial != key.serial &&
+                           (k.rows->key().serial == key.serial || k.idle > spare->idle)))
+                spare = &k;
         }
+        if (!same) {
+            // Sampled anew: worth it where most of it is painted again (each
+            // row is then sampled once, not once for each row pair it is in).
+            if (2 * damaged < (tx1 - tx0) * (ty1 - ty0)) continue;
+            const size_t need = static_cast<size_t>(key.x1 - key.x0) * (key.maxV - key.minV + 1) * 4;
+            const size_t freed = spare ? spare->rows->bytes() : 0;
+            if (spare && spare->idle == 0 && spare->rows->key().serial != key.serial) spare = nullptr;
+            if (!spare && held + need > budget) continue;
+            if (spare && held - freed + std::max(need, freed) > budget) continue;
+            if (!spare) {
+                rows_.push_back({std::make_unique<raster::SampledRows>()});
+                spare = &rows_.back();
+            }
+            held -= spare->rows->bytes();
+            if (!spare->rows->reset(key)) continue;
+            held += spare->rows->bytes();
+            same = spare;
+        }
+        same->used = true;
+        same->idle = 0;
+        op.rows = same->rows.get();
     }
-    std::erase_if(rows_, [](const KeptRows& k) { return !k.used; });
+    for (KeptRows& k : rows_)
+        if (!k.used) ++k.idle;
+    std::erase_if(rows_, [](const KeptRows& k) { return k.idle > kIdleFrames; });
 }
 
 std::vector<std::uint32_t> SoftwareFrame::lastPaintedWhole() {

@@ -75,12 +75,14 @@ private:
     struct KnownShape {
         std::unique_ptr<raster::Shape> shape;
         bool used = false;
+        int idle = 0;  // frames not drawn
     };
     std::unordered_map<std::uint64_t, KnownShape> shapes_;  // by picture serial and level
     // Sampled rows kept for the upright scaled ops.
     struct KeptRows {
         std::unique_ptr<raster::SampledRows> rows;
         bool used = false;
+        int idle = 0;  // frames not used
     };
     std::vector<KeptRows> rows_;
     Painters painters_;

@@ -385,6 +385,78 @@ __attribute__((target("avx2"))) int bilinearRowWide(const std::uint32_t* r0, con
     return k;
 }
 
+// Eight pixels' weights, each in its four lanes, in the order the unpacking
+// leaves the pixels: 0, 1 | 4, 5 low, 2, 3 | 6, 7 high.
+ENG_WIDE void spread(const int* w, __m256i& lo, __m256i& hi) {
+    const __m256i f = _mm256_load_si256(reinterpret_cast<const __m256i*>(w));
+    __m256i f16 = _mm256_packus_epi32(f, f);
+    f16 = _mm256_unpacklo_epi16(f16, f16);
+    lo = _mm256_unpacklo_epi32(f16, f16);
+    hi = _mm256_unpackhi_epi32(f16, f16);
+}
+
+// tapAt() for the eight positions p + step * j (j = 0 .. 7): their first pixels
+// i0 (and i1 = i0 + 1), kept in [lo, hi], and their weights.
+struct WideTaps {
+    __m256i i0, i1, f;
+};
+ENG_WIDE WideTaps tapsWide(std::int64_t pos, std::int64_t step, int lo, int hi) {
+    const std::int64_t p = pos - 32768;
+    // p >> 16 and the low 16 bits apart, so that the eight steps stay in 32 bits.
+    const auto whole = static_cast<int>(std::clamp<std::int64_t>(p >> 16, -(1 << 29), 1 << 29));
+    const __m256i low = _mm256_add_epi32(
+        _mm256_set1_epi32(static_cast<int>(p & 0xffff)),
+        _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(step)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+    const __m256i i = _mm256_add_epi32(_mm256_set1_epi32(whole), _mm256_srai_epi32(low, 16));
+    const __m256i l = _mm256_set1_epi32(lo), h = _mm256_set1_epi32(hi);
+    const __m256i next = _mm256_add_epi32(i, _mm256_set1_epi32(1));
+    return {_mm256_min_epi32(_mm256_max_epi32(i, l), h), _mm256_min_epi32(_mm256_max_epi32(next, l), h),
+            _mm256_and_si256(_mm256_srai_epi32(low, 8), _mm256_set1_epi32(255))};
+}
+
+// bilinear() for eight pixels of a turned draw at a time, each with its own
+// taps (stepping u and v from the first), with the same arithmetic; eight whose
+// taps are all clear sample clear at once. Returns how many it sampled into out.
+__attribute__((target("avx2"))) int bilinearTurnedWide(const Op& op, std::int64_t u, std::int64_t v,
+                                                       std::int64_t stepU, std::int64_t stepV, int n,
+                                                       std::uint32_t* out) {
+    // Eight steps must stay within 32 bits.
+    if (std::abs(stepU) > (1 << 27) || std::abs(stepV) > (1 << 27)) return 0;
+    const __m256i zero = _mm256_setzero_si256();
+    const auto* base = reinterpret_cast<const int*>(op.source.data);
+    const __m256i words = _mm256_set1_epi32(static_cast<int>(op.source.pitch / 4));
+    int k = 0;
+    alignas(32) int fu[8], fv[8];
+    for (; k + 8 <= n; k += 8) {
+        const WideTaps tu = tapsWide(u + stepU * k, stepU, op.minU, op.maxU);
+        const WideTaps tv = tapsWide(v + stepV * k, stepV, op.minV, op.maxV);
+        const __m256i row0 = _mm256_mullo_epi32(tv.i0, words), row1 = _mm256_mullo_epi32(tv.i1, words);
+        const __m256i a00 = _mm256_i32gather_epi32(base, _mm256_add_epi32(row0, tu.i0), 4);
+        const __m256i a01 = _mm256_i32gather_epi32(base, _mm256_add_epi32(row0, tu.i1), 4);
+        const __m256i a10 = _mm256_i32gather_epi32(base, _mm256_add_epi32(row1, tu.i0), 4);
+        const __m256i a11 = _mm256_i32gather_epi32(base, _mm256_add_epi32(row1, tu.i1), 4);
+        const __m256i any = _mm256_srli_epi32(_mm256_or_si256(_mm256_or_si256(a00, a01), _mm256_or_si256(a10, a11)), 24);
+        if (_mm256_testz_si256(any, any)) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), zero);
+            continue;
+        }
+        _mm256_store_si256(reinterpret_cast<__m256i*>(fu), tu.f);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(fv), tv.f);
+        __m256i fuLo, fuHi, fvLo, fvHi;
+        spread(fu, fuLo, fuHi);
+        spread(fv, fvLo, fvHi);
+        const __m256i c256 = _mm256_set1_epi16(256);
+        const __m256i lo = downWide(alongRowWide(_mm256_unpacklo_epi8(a00, zero), _mm256_unpacklo_epi8(a01, zero), fuLo),
+                                    alongRowWide(_mm256_unpacklo_epi8(a10, zero), _mm256_unpacklo_epi8(a11, zero), fuLo),
+                                    _mm256_sub_epi16(c256, fvLo), fvLo);
+        const __m256i hi = downWide(alongRowWide(_mm256_unpackhi_epi8(a00, zero), _mm256_unpackhi_epi8(a01, zero), fuHi),
+                                    alongRowWide(_mm256_unpackhi_epi8(a10, zero), _mm256_unpackhi_epi8(a11, zero), fuHi),
+                                    _mm256_sub_epi16(c256, fvHi), fvHi);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_packus_epi16(lo, hi));
+    }
+    return k;
+}
+
 // A row's taps mixed along it (the first half of bilinearRowWide) for eight
 // columns at a time; returns how many it sampled into out.
 __attribute__((target("avx2"))) int alongRowsWide(const std::uint32_t* r, const Tap* c, int n, std::uint32_t* out) {
@@ -1046,7 +1118,15 @@ void paint(const Op& op, std::uint8_t* frame, size_t pitch, int cx0, int cy0, in
             }
             for (int i = first; i < end; i += kChunk) {
                 const int n = std::min(kChunk, end - i);
-                for (int k = 0; k < n; ++k, u += stepU, v += stepV) {
+                int k = 0;
+#if ENG_RASTER_AVX2
+                if (wide()) {
+                    k = bilinearTurnedWide(op, u, v, stepU, stepV, n, buffer);
+                    u += stepU * k;
+                    v += stepV * k;
+                }
+#endif
+                for (; k < n; ++k, u += stepU, v += stepV) {
                     const Tap tu = tapAt(u, op.minU, op.maxU), tv = tapAt(v, op.minV, op.maxV);
                     const auto* r0 = reinterpret_cast<const std::uint32_t*>(op.source.row(tv.i0));
                     const auto* r1 = reinterpret_cast<const std::uint32_t*>(op.source.row(tv.i1));
