@@ -197,6 +197,11 @@ __attribute__((target("avx2"))) int blendPremultipliedWide(std::uint32_t* d, con
         const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
         const __m256i sa = _mm256_srli_epi32(sv, 24);
         if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, zero)) == -1) continue;
+        // Eight opaque samples replace the frame's pixels.
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, _mm256_set1_epi32(255))) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), sv);
+            continue;
+        }
         __m256i a = _mm256_or_si256(sa, _mm256_slli_epi32(sa, 8));
         a = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
         const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
@@ -225,6 +230,10 @@ void blendPremultiplied(std::uint32_t* d, const std::uint32_t* s, int n, const O
                 const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
                 const __m128i sa = _mm_srli_epi32(sv, 24);
                 if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, zero)) == 0xffff) continue;
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, _mm_set1_epi32(255))) == 0xffff) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sv);
+                    continue;
+                }
                 __m128i a = _mm_or_si128(sa, _mm_slli_epi32(sa, 8));
                 a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
                 const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
@@ -1003,6 +1012,8 @@ void paint(const Op& op, std::uint8_t* frame, size_t pitch, int cx0, int cy0, in
         }
         // An upright draw reads the same columns on every row.
         int uprightFirst = 0, uprightEnd = xb;
+        std::int64_t stepU = 0, stepV = 0, originU = 0;
+        bool stepsKnown = false;
         if (upright) limit(rowStartU(m, ya + 0.5), du, op.u0, op.u1, xb, uprightFirst, uprightEnd);
         for (int py = ya; py < yb; ++py) {
             // Everything of a row is worked out from the row's start at device x 0,
@@ -1049,9 +1060,12 @@ void paint(const Op& op, std::uint8_t* frame, size_t pitch, int cx0, int cy0, in
             }
             // Scaled or turned: filtered samples, a chunk at a time, stepping in
             // 16.16 fixed point from device x 0.
-            const auto stepU = static_cast<std::int64_t>(std::llround(du * 65536.0));
-            const auto stepV = static_cast<std::int64_t>(std::llround(dv * 65536.0));
-            const auto originU = static_cast<std::int64_t>(std::llround(us * 65536.0));
+            if (!stepsKnown || !upright) {
+                stepU = static_cast<std::int64_t>(std::llround(du * 65536.0));
+                stepV = static_cast<std::int64_t>(std::llround(dv * 65536.0));
+                originU = static_cast<std::int64_t>(std::llround(us * 65536.0));
+                stepsKnown = true;  // an upright draw's are the same on every row
+            }
             const auto originV = static_cast<std::int64_t>(std::llround(vs * 65536.0));
             std::int64_t u = originU + stepU * (xa + first);
             std::int64_t v = originV + stepV * (xa + first);
