@@ -120,7 +120,7 @@ void SoftwareFrame::keepSampledRows() {
     for (const KeptRows& k : rows_) held += k.rows->bytes();
     for (raster::Op& op : ops_) {
         raster::SampledRows::Key key;
-        if (!raster::sampledRowsKey(op, key)) continue;
+        if (!op.shape || !raster::sampledRowsKey(op, key)) continue;
         // Only where it is painted again.
         const int tx0 = std::clamp(op.x0 / kTileW, 0, tilesX_), tx1 = std::clamp((op.x1 + kTileW - 1) / kTileW, 0, tilesX_);
         const int ty0 = std::clamp(op.y0 / kTileH, 0, tilesY_), ty1 = std::clamp((op.y1 + kTileH - 1) / kTileH, 0, tilesY_);
@@ -142,9 +142,8 @@ void SoftwareFrame::keepSampledRows() {
                 spare = &k;
         }
         if (!same) {
-            // Sampled anew: worth it where most of it is painted again (each
-            // row is then sampled once, not once for each row pair it is in).
-            if (2 * damaged < (tx1 - tx0) * (ty1 - ty0)) continue;
+            // Sampled anew, only where it is painted again: each row once, not
+            // once for each row pair it is in.
             const size_t need = static_cast<size_t>(key.x1 - key.x0) * (key.maxV - key.minV + 1) * 4;
             const size_t freed = spare ? spare->rows->bytes() : 0;
             if (spare && spare->idle == 0 && spare->rows->key().serial != key.serial) spare = nullptr;
@@ -155,7 +154,7 @@ void SoftwareFrame::keepSampledRows() {
                 spare = &rows_.back();
             }
             held -= spare->rows->bytes();
-            if (!spare->rows->reset(key)) continue;
+            if (!spare->rows->reset(key, *op.shape)) continue;
             held += spare->rows->bytes();
             same = spare;
         }
