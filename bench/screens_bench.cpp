@@ -68,24 +68,26 @@ void label(benchmark::State& state, const Size& s, const std::string& what) {
     state.SetLabel(what + " at " + std::to_string(s.width) + "x" + std::to_string(s.height));
 }
 
-void BM_TitleAtRest(benchmark::State& state) {
+// A game of the benchmark's size, launched and left on the title once it has settled.
+std::unique_ptr<benchgame::BenchGame> onTheTitle(benchmark::State& state, const std::string& what) {
     const Size& s = kSizes[state.range(0)];
-    label(state, s, "title");
-    benchgame::BenchGame game(s.width, s.height, 9);
-    game.game().start();
-    toTitle(game.engine());
-    frames(state, game.engine());
+    label(state, s, what);
+    auto game = std::make_unique<benchgame::BenchGame>(s.width, s.height, 9);
+    game->game().start();
+    toTitle(game->engine());
+    return game;
+}
+
+void BM_TitleAtRest(benchmark::State& state) {
+    auto game = onTheTitle(state, "title");
+    frames(state, game->engine());
 }
 BENCHMARK(BM_TitleAtRest)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The settings button (its hit test takes a release anywhere), then the panel left open.
 void BM_TitlePanelOpen(benchmark::State& state) {
-    const Size& s = kSizes[state.range(0)];
-    label(state, s, "settings panel");
-    benchgame::BenchGame game(s.width, s.height, 9);
-    eng::Engine& e = game.engine();
-    game.game().start();
-    toTitle(e);
+    auto game = onTheTitle(state, "settings panel");
+    eng::Engine& e = game->engine();
     eng::Node* button = benchgame::findNode(e.stage(), "settingsbutton");
     if (!button) {
         state.SkipWithError("no settings button");
@@ -101,12 +103,8 @@ void BM_TitlePanelOpen(benchmark::State& state) {
 BENCHMARK(BM_TitlePanelOpen)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ParentsSection(benchmark::State& state) {
-    const Size& s = kSizes[state.range(0)];
-    label(state, s, "parents' section");
-    benchgame::BenchGame game(s.width, s.height, 9);
-    eng::Engine& e = game.engine();
-    game.game().start();
-    toTitle(e);
+    auto game = onTheTitle(state, "parents' section");
+    eng::Engine& e = game->engine();
     e.scenes().gotoScene("credits2", "crossfade");
     e.advance(3000);
     frames(state, e);

@@ -43,13 +43,26 @@ void SoftwareFrame::markDamage(const raster::Op& op, int at, const std::vector<i
     }
 }
 
-int SoftwareFrame::coverOf(int tx, int ty) const {
-    const int x0 = tx * kTileW, x1 = std::min(width_, x0 + kTileW);
-    const int y0 = ty * kTileH, y1 = std::min(height_, y0 + kTileH);
-    for (auto it = covers_.rbegin(); it != covers_.rend(); ++it) {
-        if (ops_[static_cast<size_t>(*it)].cover.contains(x0, y0, x1, y1)) return *it;
-    }
-    return -1;
+void SoftwareFrame::findTileCovers() {
+    tileCovers_.assign(static_cast<size_t>(tilesX_) * tilesY_, -1);
+    for (int ty = 0; ty < tilesY_; ++ty)
+        for (int tx = 0; tx < tilesX_; ++tx) {
+            const int x0 = tx * kTileW, x1 = std::min(width_, x0 + kTileW);
+            const int y0 = ty * kTileH, y1 = std::min(height_, y0 + kTileH);
+            for (auto it = covers_.rbegin(); it != covers_.rend(); ++it)
+                if (ops_[static_cast<size_t>(*it)].cover.contains(x0, y0, x1, y1)) {
+                    tileCovers_[static_cast<size_t>(ty) * tilesX_ + tx] = *it;
+                    break;
+                }
+        }
+}
+
+bool SoftwareFrame::worthKeeping(int layers) const {
+    // A tile whose topmost cover is a straight copy at or above the kept layers'
+    // top starts from that copy as fast as from kept layers.
+    size_t served = 0;
+    for (int c : tileCovers_) served += c >= 0 && c >= layers - 1 && ops_[static_cast<size_t>(c)].exact ? 1 : 0;
+    return served * 10 < tileCovers_.size() * 9;
 }
 
 void SoftwareFrame::paintRect(std::uint8_t* pixels, size_t pitch, int x0, int y0, int x1, int y1, int fromOp,
@@ -74,18 +87,16 @@ void SoftwareFrame::paintRect(std::uint8_t* pixels, size_t pitch, int x0, int y0
 }
 
 void SoftwareFrame::findCovers(const std::vector<int>& match) {
-    for (auto& [id, known] : shapes_) known.used = false;
     covers_.clear();
     for (int i = 0; i < static_cast<int>(ops_.size()); ++i) {
         raster::Op& op = ops_[static_cast<size_t>(i)];
         if (op.texture && op.source) {
-            const std::uint64_t id = op.key.serial * 16 + static_cast<std::uint64_t>(op.key.level);
+            const ShapeId id{op.key.serial, op.key.level, op.minU, op.minV, op.maxU, op.maxV};
             auto known = shapes_.find(id);
             if (known == shapes_.end() && !full_)
-                known = shapes_.emplace(id, KnownShape{std::make_unique<raster::Shape>(raster::shapeOf(op.source))}).first;
+                known = shapes_.emplace(id, KnownShape{std::make_unique<raster::Shape>(raster::shapeOf(op))}).first;
             if (known != shapes_.end()) {
-                known->second.used = true;
-                known->second.idle = 0;
+                known->second.lastUsed = clock_;
                 op.shape = known->second.shape.get();
             }
         }
@@ -99,23 +110,25 @@ void SoftwareFrame::findCovers(const std::vector<int>& match) {
         }
         if (op.covers()) covers_.push_back(i);
     }
-    // A picture not drawn for a couple of seconds is looked at again when it is.
-    for (auto it = shapes_.begin(); it != shapes_.end();)
-        it = !it->second.used && ++it->second.idle > 60 ? shapes_.erase(it) : std::next(it);
+    // A picture not drawn for a couple of seconds (of the engine's clock: frames
+    // may be far apart) is looked at again when it is.
+    std::erase_if(shapes_, [this](const auto& entry) { return clock_ - entry.second.lastUsed > 2000; });
 }
 
 void SoftwareFrame::keepSampledRows() {
     // Kept only for frames painted in parts: a whole frame (a crossfade, a new
-    // scene) lets them go. They take at most about one and a half frames, and
-    // those not used for a while go (those of a draw that now and then is not
-    // painted again are kept a little, not made anew each time).
+    // scene) lets them go. They take at most half a frame, and those not used
+    // for a few frames go (those of a draw that now and then is not painted
+    // again are kept a little, not made anew each time).
     constexpr int kIdleFrames = 15;
-    if (full_) {
+    // They serve the frames that follow; a frame long after the last one (a
+    // screenshot after a wait) makes none.
+    if (full_ || clock_ - lastClock_ > 100) {
         rows_.clear();
         return;
     }
     for (KeptRows& k : rows_) k.used = false;
-    const size_t budget = static_cast<size_t>(width_) * height_ * 6;
+    const size_t budget = static_cast<size_t>(width_) * height_ * 2;
     size_t held = 0;
     for (const KeptRows& k : rows_) held += k.rows->bytes();
     for (raster::Op& op : ops_) {
@@ -160,11 +173,12 @@ void SoftwareFrame::keepSampledRows() {
         }
         same->used = true;
         same->idle = 0;
+        same->lastUsed = clock_;
         op.rows = same->rows.get();
     }
     for (KeptRows& k : rows_)
         if (!k.used) ++k.idle;
-    std::erase_if(rows_, [](const KeptRows& k) { return k.idle > kIdleFrames; });
+    std::erase_if(rows_, [this](const KeptRows& k) { return k.idle > kIdleFrames || clock_ - k.lastUsed > 1000; });
 }
 
 std::vector<std::uint32_t> SoftwareFrame::lastPaintedWhole() {
@@ -237,15 +251,16 @@ void SoftwareFrame::paint(SDL_Surface* target) {
     while (prefix < static_cast<int>(std::min(ops_.size(), last_.size())) &&
            ops_[static_cast<size_t>(prefix)].key == last_[static_cast<size_t>(prefix)].key)
         ++prefix;
+    findTileCovers();
     bool cacheValid = cache_ && cacheOps_ > 0 && cacheOps_ <= static_cast<int>(ops_.size());
     for (int i = 0; cacheValid && i < cacheOps_; ++i)
         cacheValid = ops_[static_cast<size_t>(i)].key == cacheKeys_[static_cast<size_t>(i)];
-    if (!cacheValid) cacheOps_ = 0;
+    if (!cacheValid || !worthKeeping(cacheOps_)) cacheOps_ = 0;
     stableFrames_ = prefix > 0 && prefix == lastPrefix_ ? stableFrames_ + 1 : 0;
     lastPrefix_ = prefix;
     keepSampledRows();
     const int bands = tilesY_;
-    if (prefix > cacheOps_ && stableFrames_ >= 2) {
+    if (prefix > cacheOps_ && stableFrames_ >= 2 && worthKeeping(prefix)) {
         if (!cache_) cache_ = PixelBuffer(width_, height_, 4);
         if (cache_) {
             const int keep = cacheOps_;  // what the cache holds now
@@ -273,7 +288,7 @@ void SoftwareFrame::paint(SDL_Surface* target) {
         const int y0 = band * kTileH, y1 = std::min(height_, y0 + kTileH);
         const std::uint8_t* row = tiles_.data() + static_cast<size_t>(band) * tilesX_;
         auto startOf = [&](int tx) {
-            const int c = coverOf(tx, band);
+            const int c = tileCovers_[static_cast<size_t>(band) * tilesX_ + tx];
             return c >= cacheOps_ ? c : -1;
         };
         for (int tx = 0; tx < tilesX_;) {
@@ -318,6 +333,7 @@ void SoftwareFrame::paint(SDL_Surface* target) {
     for (const auto& [texture, level] : smallest)
         if (level > 0 && texture->fullSizeIdle(clock_)) texture->releaseFullSize();
     full_ = false;
+    lastClock_ = clock_;
     lastWidth_ = width_;
     lastHeight_ = height_;
     std::swap(last_, ops_);

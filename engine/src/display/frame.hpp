@@ -7,8 +7,9 @@
 #include "raster.hpp"
 #include "workers.hpp"
 
+#include <map>
 #include <memory>
-#include <unordered_map>
+#include <tuple>
 #include <vector>
 
 struct SDL_Surface;
@@ -49,15 +50,18 @@ private:
     void markDamage(const raster::Op& op, int at, const std::vector<int>& covers, const std::vector<raster::Op>& in);
     void paintRect(std::uint8_t* pixels, size_t pitch, int x0, int y0, int x1, int y1, int fromOp, int toOp,
                    Under under);
-    // The topmost op of this frame that covers the tile, or -1.
-    int coverOf(int tx, int ty) const;
+    // Each tile's topmost op of this frame that covers it whole, or -1.
+    void findTileCovers();
+    // Whether keeping the bottom `layers` ops composed saves work: not where
+    // straight copies above them cover nearly every tile.
+    bool worthKeeping(int layers) const;
     // Gives the upright scaled ops that will be painted their kept sampled rows.
     void keepSampledRows();
 
     static constexpr int kTileW = 64, kTileH = 16;
     std::vector<raster::Op> ops_, last_;
     int width_ = 0, height_ = 0;
-    double clock_ = 0;
+    double clock_ = 0, lastClock_ = 0;
     int lastWidth_ = 0, lastHeight_ = 0;
     bool full_ = true;
     // The kept bottom layers: the frame as the first cacheOps_ ops leave it.
@@ -68,21 +72,24 @@ private:
     std::vector<std::uint8_t> tiles_;
     int tilesX_ = 0, tilesY_ = 0;
     std::vector<int> covers_;  // this frame's ops that hide what lies under them, in order
+    std::vector<int> tileCovers_;
     // Gives the ops their pictures' shapes and works out where the plain ones
     // paint opaque pixels (match: each op's match in the last frame, or -1). A
     // picture's shape is found in a frame painted in parts, where it is worth the look.
     void findCovers(const std::vector<int>& match);
     struct KnownShape {
         std::unique_ptr<raster::Shape> shape;
-        bool used = false;
-        int idle = 0;  // frames not drawn
+        double lastUsed = 0;  // the clock when last drawn
     };
-    std::unordered_map<std::uint64_t, KnownShape> shapes_;  // by picture serial and level
+    // By picture serial, level and the part of it read (a sheet's frame).
+    using ShapeId = std::tuple<std::uint64_t, int, int, int, int, int>;
+    std::map<ShapeId, KnownShape> shapes_;
     // Sampled rows kept for the upright scaled ops.
     struct KeptRows {
         std::unique_ptr<raster::SampledRows> rows;
         bool used = false;
         int idle = 0;  // frames not used
+        double lastUsed = 0;
     };
     std::vector<KeptRows> rows_;
     Painters painters_;

@@ -357,6 +357,31 @@ ENG_WIDE __m256i downWide(__m256i h0, __m256i h1, __m256i w0, __m256i w1) {
     return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(h0, w0), _mm256_mullo_epi16(h1, w1)), 8);
 }
 
+// Eight pixels' weights, each in its four lanes, in the order the unpacking
+// leaves the pixels: 0, 1 | 4, 5 low, 2, 3 | 6, 7 high.
+ENG_WIDE void spread(__m256i f, __m256i& lo, __m256i& hi) {
+    __m256i f16 = _mm256_packus_epi32(f, f);
+    f16 = _mm256_unpacklo_epi16(f16, f16);
+    lo = _mm256_unpacklo_epi32(f16, f16);
+    hi = _mm256_unpackhi_epi32(f16, f16);
+}
+
+// The weights of eight column taps, and the pixels of a row at their first
+// (i0) or second (i1) texture pixels.
+ENG_WIDE __m256i weightsOf(const Tap* t) {
+    return _mm256_setr_epi32(static_cast<int>(t[0].f), static_cast<int>(t[1].f), static_cast<int>(t[2].f),
+                             static_cast<int>(t[3].f), static_cast<int>(t[4].f), static_cast<int>(t[5].f),
+                             static_cast<int>(t[6].f), static_cast<int>(t[7].f));
+}
+ENG_WIDE __m256i firstTaps(const int* row, const Tap* t) {
+    return _mm256_setr_epi32(row[t[0].i0], row[t[1].i0], row[t[2].i0], row[t[3].i0], row[t[4].i0], row[t[5].i0],
+                             row[t[6].i0], row[t[7].i0]);
+}
+ENG_WIDE __m256i secondTaps(const int* row, const Tap* t) {
+    return _mm256_setr_epi32(row[t[0].i1], row[t[1].i1], row[t[2].i1], row[t[3].i1], row[t[4].i1], row[t[5].i1],
+                             row[t[6].i1], row[t[7].i1]);
+}
+
 // bilinear() for eight pixels of a row at a time, with the same arithmetic in
 // sixteen lanes: the column taps c, the row pair r0, r1 and its weight fv.
 // Returns how many it sampled into out.
@@ -369,20 +394,10 @@ __attribute__((target("avx2"))) int bilinearRowWide(const std::uint32_t* r0, con
     int k = 0;
     for (; k + 8 <= n; k += 8) {
         const Tap* t = c + k;
-        const __m256i f = _mm256_setr_epi32(static_cast<int>(t[0].f), static_cast<int>(t[1].f), static_cast<int>(t[2].f),
-                                            static_cast<int>(t[3].f), static_cast<int>(t[4].f), static_cast<int>(t[5].f),
-                                            static_cast<int>(t[6].f), static_cast<int>(t[7].f));
-#define ENG_TAPS(row, i)                                                                                \
-    _mm256_setr_epi32(row[t[0].i], row[t[1].i], row[t[2].i], row[t[3].i], row[t[4].i], row[t[5].i], \
-                      row[t[6].i], row[t[7].i])
-        const __m256i p00 = ENG_TAPS(row0, i0), p01 = ENG_TAPS(row0, i1);
-        const __m256i p10 = ENG_TAPS(row1, i0), p11 = ENG_TAPS(row1, i1);
-#undef ENG_TAPS
-        // Each pixel's weight in its four lanes, in the order the unpacking leaves
-        // the pixels: 0, 1 | 4, 5 low, 2, 3 | 6, 7 high.
-        __m256i f16 = _mm256_packus_epi32(f, f);
-        f16 = _mm256_unpacklo_epi16(f16, f16);
-        const __m256i fLo = _mm256_unpacklo_epi32(f16, f16), fHi = _mm256_unpackhi_epi32(f16, f16);
+        const __m256i p00 = firstTaps(row0, t), p01 = secondTaps(row0, t);
+        const __m256i p10 = firstTaps(row1, t), p11 = secondTaps(row1, t);
+        __m256i fLo, fHi;
+        spread(weightsOf(t), fLo, fHi);
         const __m256i lo = downWide(alongRowWide(_mm256_unpacklo_epi8(p00, zero), _mm256_unpacklo_epi8(p01, zero), fLo),
                                     alongRowWide(_mm256_unpacklo_epi8(p10, zero), _mm256_unpacklo_epi8(p11, zero), fLo),
                                     wv0, wv1);
@@ -392,16 +407,6 @@ __attribute__((target("avx2"))) int bilinearRowWide(const std::uint32_t* r0, con
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_packus_epi16(lo, hi));
     }
     return k;
-}
-
-// Eight pixels' weights, each in its four lanes, in the order the unpacking
-// leaves the pixels: 0, 1 | 4, 5 low, 2, 3 | 6, 7 high.
-ENG_WIDE void spread(const int* w, __m256i& lo, __m256i& hi) {
-    const __m256i f = _mm256_load_si256(reinterpret_cast<const __m256i*>(w));
-    __m256i f16 = _mm256_packus_epi32(f, f);
-    f16 = _mm256_unpacklo_epi16(f16, f16);
-    lo = _mm256_unpacklo_epi32(f16, f16);
-    hi = _mm256_unpackhi_epi32(f16, f16);
 }
 
 // tapAt() for the eight positions p + step * j (j = 0 .. 7): their first pixels
@@ -435,7 +440,6 @@ __attribute__((target("avx2"))) int bilinearTurnedWide(const Op& op, std::int64_
     const auto* base = reinterpret_cast<const int*>(op.source.data);
     const __m256i words = _mm256_set1_epi32(static_cast<int>(op.source.pitch / 4));
     int k = 0;
-    alignas(32) int fu[8], fv[8];
     for (; k + 8 <= n; k += 8) {
         const WideTaps tu = tapsWide(u + stepU * k, stepU, op.minU, op.maxU);
         const WideTaps tv = tapsWide(v + stepV * k, stepV, op.minV, op.maxV);
@@ -449,11 +453,9 @@ __attribute__((target("avx2"))) int bilinearTurnedWide(const Op& op, std::int64_
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), zero);
             continue;
         }
-        _mm256_store_si256(reinterpret_cast<__m256i*>(fu), tu.f);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(fv), tv.f);
         __m256i fuLo, fuHi, fvLo, fvHi;
-        spread(fu, fuLo, fuHi);
-        spread(fv, fvLo, fvHi);
+        spread(tu.f, fuLo, fuHi);
+        spread(tv.f, fvLo, fvHi);
         const __m256i c256 = _mm256_set1_epi16(256);
         const __m256i lo = downWide(alongRowWide(_mm256_unpacklo_epi8(a00, zero), _mm256_unpacklo_epi8(a01, zero), fuLo),
                                     alongRowWide(_mm256_unpacklo_epi8(a10, zero), _mm256_unpacklo_epi8(a11, zero), fuLo),
@@ -474,16 +476,9 @@ __attribute__((target("avx2"))) int alongRowsWide(const std::uint32_t* r, const 
     int k = 0;
     for (; k + 8 <= n; k += 8) {
         const Tap* t = c + k;
-        const __m256i f = _mm256_setr_epi32(static_cast<int>(t[0].f), static_cast<int>(t[1].f), static_cast<int>(t[2].f),
-                                            static_cast<int>(t[3].f), static_cast<int>(t[4].f), static_cast<int>(t[5].f),
-                                            static_cast<int>(t[6].f), static_cast<int>(t[7].f));
-        const __m256i p0 = _mm256_setr_epi32(row[t[0].i0], row[t[1].i0], row[t[2].i0], row[t[3].i0], row[t[4].i0],
-                                             row[t[5].i0], row[t[6].i0], row[t[7].i0]);
-        const __m256i p1 = _mm256_setr_epi32(row[t[0].i1], row[t[1].i1], row[t[2].i1], row[t[3].i1], row[t[4].i1],
-                                             row[t[5].i1], row[t[6].i1], row[t[7].i1]);
-        __m256i f16 = _mm256_packus_epi32(f, f);
-        f16 = _mm256_unpacklo_epi16(f16, f16);
-        const __m256i fLo = _mm256_unpacklo_epi32(f16, f16), fHi = _mm256_unpackhi_epi32(f16, f16);
+        const __m256i p0 = firstTaps(row, t), p1 = secondTaps(row, t);
+        __m256i fLo, fHi;
+        spread(weightsOf(t), fLo, fHi);
         const __m256i lo = alongRowWide(_mm256_unpacklo_epi8(p0, zero), _mm256_unpacklo_epi8(p1, zero), fLo);
         const __m256i hi = alongRowWide(_mm256_unpackhi_epi8(p0, zero), _mm256_unpackhi_epi8(p1, zero), fHi);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_packus_epi16(lo, hi));
@@ -594,9 +589,9 @@ bool SampledRows::reset(const Key& key, const Shape& shape) {
     const size_t rows = static_cast<size_t>(std::max(0, key.maxV - key.minV + 1));
     blocks_ = (width + kBlock - 1) / kBlock;
     if (width * rows > capacity_) {
-        pixels_.reset();
+        pixels_ = PixelBuffer();
         capacity_ = 0;
-        pixels_.reset(new (std::nothrow) std::uint32_t[width * rows]);
+        pixels_ = PixelBuffer(static_cast<int>(width), static_cast<int>(rows), 4);
         if (!pixels_) return false;
         capacity_ = width * rows;
     }
@@ -622,7 +617,7 @@ bool SampledRows::reset(const Key& key, const Shape& shape) {
 const std::uint32_t* SampledRows::row(int v, int from, int to) {
     const size_t i = static_cast<size_t>(v - key_.minV);
     const int width = key_.x1 - key_.x0;
-    std::uint32_t* out = pixels_.get() + i * static_cast<size_t>(width);
+    std::uint32_t* out = reinterpret_cast<std::uint32_t*>(pixels_.data()) + i * static_cast<size_t>(width);
     const int lo = extent_[2 * i], hi = extent_[2 * i + 1];
     const auto* src = reinterpret_cast<const std::uint32_t*>(key_.data + key_.pitch * static_cast<size_t>(v));
     for (int b = std::max(0, from) / kBlock; b * kBlock < std::min(to, width); ++b) {
@@ -764,15 +759,24 @@ void findRuns(const Op::Source& source, Shape& shape) {
 
 }  // namespace
 
-Shape shapeOf(const Op::Source& source) {
+Shape shapeOf(const Op& op) {
     Shape shape;
-    if (!source) return shape;
-    const Op::Box box = opaqueBox(source);
-    shape.x0 = box.x0;
-    shape.y0 = box.y0;
-    shape.x1 = box.x1;
-    shape.y1 = box.y1;
-    findRuns(source, shape);
+    if (!op.source || op.minU > op.maxU || op.minV > op.maxV) return shape;
+    // The readable part as a picture of its own, then back in the picture's pixels.
+    Op::Source part = op.source;
+    part.data = op.source.row(op.minV) + static_cast<size_t>(op.minU) * 4;
+    part.width = op.maxU - op.minU + 1;
+    part.height = op.maxV - op.minV + 1;
+    const Op::Box box = opaqueBox(part);
+    if (!box.empty()) {
+        shape.x0 = box.x0 + op.minU;
+        shape.y0 = box.y0 + op.minV;
+        shape.x1 = box.x1 + op.minU;
+        shape.y1 = box.y1 + op.minV;
+    }
+    findRuns(part, shape);
+    for (int& x : shape.runs) x += op.minU;
+    shape.firstRow = op.minV;
     return shape;
 }
 

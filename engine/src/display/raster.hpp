@@ -37,16 +37,18 @@ struct Tap {
     std::uint32_t f;  // 0..256
 };
 
-// What a frame learns once of a picture it paints again and again: a large
+// What a frame learns once of the part of a picture that draws read: a large
 // rectangle of opaque pixels, and for each row the runs of pixels outside which
-// the row is clear (clear gaps of a few pixels stay inside a run).
+// the row is clear (clear gaps of a few pixels stay inside a run), all in the
+// picture's pixels.
 struct Shape {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the opaque rectangle; empty when none
-    std::vector<int> first;               // per row: its runs' start in runs, and one more
+    int firstRow = 0;                     // the part's first row
+    std::vector<int> first;               // per row of the part: its runs' start in runs, and one more
     std::vector<int> runs;                // x0, x1 of each run
     // The runs of row y, as pairs from `begin` to `end`.
-    const int* begin(int y) const { return runs.data() + 2 * first[static_cast<size_t>(y)]; }
-    const int* end(int y) const { return runs.data() + 2 * first[static_cast<size_t>(y) + 1]; }
+    const int* begin(int y) const { return runs.data() + 2 * first[static_cast<size_t>(y - firstRow)]; }
+    const int* end(int y) const { return runs.data() + 2 * first[static_cast<size_t>(y - firstRow) + 1]; }
 };
 
 // The rows of an upright scaled draw's texture, each sampled along the row at the
@@ -83,9 +85,9 @@ private:
     Key key_;
     std::vector<Tap> columns_;
     std::vector<int> extent_;
-    std::unique_ptr<std::uint32_t[]> pixels_;
-    size_t capacity_ = 0;
-    size_t blocks_ = 0;  // a row's
+    PixelBuffer pixels_;  // memory that goes back to the system when freed
+    size_t capacity_ = 0;  // in pixels
+    size_t blocks_ = 0;    // a row's
     std::unique_ptr<std::atomic<std::uint8_t>[]> state_;  // per block: 0 to do, 1 being sampled, 2 done
     size_t statesCapacity_ = 0;
 };
@@ -136,8 +138,8 @@ struct Op {
     }
 };
 
-// Looks at every pixel of the source once.
-Shape shapeOf(const Op::Source& source);
+// Looks once at every pixel of the source that the op may read.
+Shape shapeOf(const Op& op);
 // Sets op.cover to the device pixels where the plain op reads only pixels of the
 // opaque box (in its source's pixels).
 void coverWithin(Op& op, const Op::Box& box);
