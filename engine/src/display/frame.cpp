@@ -117,7 +117,7 @@ void SoftwareFrame::findCovers(const std::vector<int>& match) {
 
 void SoftwareFrame::keepSampledRows() {
     // Kept only for frames painted in parts: a whole frame (a crossfade, a new
-    // scene) lets them go. They take at most half a frame, and those not used
+    // scene) lets them go. They take at most a frame and a half, and those not used
     // for a few frames go (those of a draw that now and then is not painted
     // again are kept a little, not made anew each time).
     constexpr int kIdleFrames = 15;
@@ -128,7 +128,7 @@ void SoftwareFrame::keepSampledRows() {
         return;
     }
     for (KeptRows& k : rows_) k.used = false;
-    const size_t budget = static_cast<size_t>(width_) * height_ * 2;
+    const size_t budget = static_cast<size_t>(width_) * height_ * 6;
     size_t held = 0;
     for (const KeptRows& k : rows_) held += k.rows->bytes();
     for (raster::Op& op : ops_) {
@@ -155,8 +155,9 @@ void SoftwareFrame::keepSampledRows() {
                 spare = &k;
         }
         if (!same) {
-            // Sampled anew, only where it is painted again: each row once, not
-            // once for each row pair it is in.
+            // Sampled anew: worth it where most of it is painted again (each
+            // row is then sampled once, not once for each row pair it is in).
+            if (2 * damaged < (tx1 - tx0) * (ty1 - ty0)) continue;
             const size_t need = static_cast<size_t>(key.x1 - key.x0) * (key.maxV - key.minV + 1) * 4;
             const size_t freed = spare ? spare->rows->bytes() : 0;
             if (spare && spare->idle == 0 && spare->rows->key().serial != key.serial) spare = nullptr;
@@ -167,7 +168,7 @@ void SoftwareFrame::keepSampledRows() {
                 spare = &rows_.back();
             }
             held -= spare->rows->bytes();
-            if (!spare->rows->reset(key, *op.shape)) continue;
+            if (!spare->rows->reset(key)) continue;
             held += spare->rows->bytes();
             same = spare;
         }

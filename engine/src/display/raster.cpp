@@ -557,6 +557,30 @@ inline double rowStartV(const Affine& m, double cy) { return m.b * 0.5 + m.d * c
 
 // ---- kept sampled rows ----
 
+bool SampledRows::reset(const Key& key) {
+    key_ = key;
+    const size_t width = static_cast<size_t>(std::max(0, key.x1 - key.x0));
+    const size_t rows = static_cast<size_t>(std::max(0, key.maxV - key.minV + 1));
+    if (width * rows > capacity_) {
+        pixels_ = PixelBuffer();
+        capacity_ = 0;
+        pixels_ = PixelBuffer(static_cast<int>(width), static_cast<int>(rows), 4);
+        if (!pixels_) return false;
+        capacity_ = width * rows;
+    }
+    if (rows > rowsCapacity_) {
+        state_.reset(new (std::nothrow) std::atomic<std::uint8_t>[rows]);
+        extent_.reset(new (std::nothrow) int[rows * 2]);
+        rowsCapacity_ = state_ && extent_ ? rows : 0;
+        if (!rowsCapacity_) return false;
+    }
+    for (size_t i = 0; i < rows; ++i) state_[i].store(0, std::memory_order_relaxed);
+    columns_.resize(width);
+    for (size_t k = 0; k < width; ++k)
+        columns_[k] = tapAt(key.originU + key.stepU * (key.x0 + static_cast<std::int64_t>(k)), key.minU, key.maxU);
+    return true;
+}
+
 namespace {
 
 // The columns [lo, hi) whose taps (one way along the row, by the sign of step)
@@ -583,68 +607,47 @@ void inkOf(const Shape& shape, int v, int& s0, int& s1) {
 
 }  // namespace
 
-bool SampledRows::reset(const Key& key, const Shape& shape) {
-    key_ = key;
-    const size_t width = static_cast<size_t>(std::max(0, key.x1 - key.x0));
-    const size_t rows = static_cast<size_t>(std::max(0, key.maxV - key.minV + 1));
-    blocks_ = (width + kBlock - 1) / kBlock;
-    if (width * rows > capacity_) {
-        pixels_ = PixelBuffer();
-        capacity_ = 0;
-        pixels_ = PixelBuffer(static_cast<int>(width), static_cast<int>(rows), 4);
-        if (!pixels_) return false;
-        capacity_ = width * rows;
-    }
-    if (rows * blocks_ > statesCapacity_) {
-        state_.reset(new (std::nothrow) std::atomic<std::uint8_t>[rows * blocks_]);
-        statesCapacity_ = state_ ? rows * blocks_ : 0;
-        if (!state_) return false;
-    }
-    for (size_t i = 0; i < rows * blocks_; ++i) state_[i].store(0, std::memory_order_relaxed);
-    columns_.resize(width);
-    for (size_t k = 0; k < width; ++k)
-        columns_[k] = tapAt(key.originU + key.stepU * (key.x0 + static_cast<std::int64_t>(k)), key.minU, key.maxU);
-    // Each row's columns that read pixels that are not clear; the others are clear.
-    extent_.resize(rows * 2);
-    for (size_t i = 0; i < rows; ++i) {
-        int s0 = 0, s1 = 0;
-        inkOf(shape, key.minV + static_cast<int>(i), s0, s1);
-        columnsTouching(columns_.data(), static_cast<int>(width), key.stepU, s0, s1, extent_[2 * i], extent_[2 * i + 1]);
-    }
-    return true;
-}
-
-const std::uint32_t* SampledRows::row(int v, int from, int to) {
+const std::uint32_t* SampledRows::row(int v, const Shape* shape, int& lo, int& hi) {
     const size_t i = static_cast<size_t>(v - key_.minV);
     const int width = key_.x1 - key_.x0;
     std::uint32_t* out = reinterpret_cast<std::uint32_t*>(pixels_.data()) + i * static_cast<size_t>(width);
-    const int lo = extent_[2 * i], hi = extent_[2 * i + 1];
-    const auto* src = reinterpret_cast<const std::uint32_t*>(key_.data + key_.pitch * static_cast<size_t>(v));
-    for (int b = std::max(0, from) / kBlock; b * kBlock < std::min(to, width); ++b) {
-        std::atomic<std::uint8_t>& state = state_[i * blocks_ + static_cast<size_t>(b)];
-        if (state.load(std::memory_order_acquire) == 2) continue;
-        std::uint8_t expected = 0;
-        if (!state.compare_exchange_strong(expected, 1, std::memory_order_acq_rel)) {
-            // Another painting thread samples it: the wait is that block's work.
-            while (state.load(std::memory_order_acquire) != 2) std::this_thread::yield();
-            continue;
-        }
-        const int b0 = b * kBlock, b1 = std::min(width, b0 + kBlock);
-        const int c0 = std::clamp(lo, b0, b1), c1 = std::clamp(hi, c0, b1);
-        std::fill(out + b0, out + c0, 0u);
-        std::fill(out + c1, out + b1, 0u);
+    std::atomic<std::uint8_t>& state = state_[i];
+    std::uint8_t expected = 0;
+    if (state.load(std::memory_order_acquire) != 2) {
+        if (state.compare_exchange_strong(expected, 1, std::memory_order_acq_rel)) {
 #if defined(__SSE2__)
-        int k = c0;
+            const auto* src = reinterpret_cast<const std::uint32_t*>(key_.data + key_.pitch * static_cast<size_t>(v));
+            // Only the columns that read pixels that are not clear; the others are clear.
+            int s0 = 0, s1 = 0, first = 0, last = width;
+            if (shape) {
+                inkOf(*shape, v, s0, s1);
+                columnsTouching(columns_.data(), width, key_.stepU, s0, s1, first, last);
+            }
+            std::fill(out, out + first, 0u);
+            std::fill(out + last, out + width, 0u);
+            int k = first;
 #if ENG_RASTER_AVX2
-        if (wide()) k += alongRowsWide(src, columns_.data() + c0, c1 - c0, out + c0);
+            if (wide()) k += alongRowsWide(src, columns_.data() + first, last - first, out + first);
 #endif
-        for (; k < c1; ++k) {
-            const Tap& t = columns_[static_cast<size_t>(k)];
-            out[k] = alongRow(src[t.i0], src[t.i1], t.f);
+            for (; k < last; ++k) {
+                const Tap& t = columns_[static_cast<size_t>(k)];
+                out[k] = alongRow(src[t.i0], src[t.i1], t.f);
+            }
+#endif
+            if (!shape) {
+                while (first < last && out[first] == 0) ++first;
+                while (last > first && out[last - 1] == 0) --last;
+            }
+            extent_[2 * i] = first;
+            extent_[2 * i + 1] = last;
+            state.store(2, std::memory_order_release);
+        } else {
+            // Another painting thread samples it: the wait is that row's work.
+            while (state.load(std::memory_order_acquire) != 2) std::this_thread::yield();
         }
-#endif
-        state.store(2, std::memory_order_release);
     }
+    lo = extent_[2 * i];
+    hi = extent_[2 * i + 1];
     return out;
 }
 
@@ -1071,16 +1074,15 @@ void paint(const Op& op, std::uint8_t* frame, size_t pitch, int cx0, int cy0, in
                 // frame), mixed down the column where either is not clear.
                 const Tap tv = tapAt(v, op.minV, op.maxV);
                 int lo0 = 0, hi0 = 0, lo1 = 0, hi1 = 0;
-                op.rows->extent(tv.i0, lo0, hi0);
-                op.rows->extent(tv.f == 0 ? tv.i0 : tv.i1, lo1, hi1);
-                if (lo0 >= hi0) lo0 = lo1, hi0 = hi1;
-                if (lo1 >= hi1) lo1 = lo0, hi1 = hi0;
+                const std::uint32_t* h0 = op.rows->row(tv.i0, op.shape, lo0, hi0);
+                const std::uint32_t* h1 = tv.f == 0 ? h0 : op.rows->row(tv.i1, op.shape, lo1, hi1);
+                if (tv.f == 0) {
+                    lo1 = lo0;
+                    hi1 = hi0;
+                }
                 const int x0 = op.rows->key().x0;
                 const int from = std::max(xa + first, x0 + std::min(lo0, lo1));
                 const int to = std::min(xa + end, x0 + std::max(hi0, hi1));
-                if (from >= to) continue;
-                const std::uint32_t* h0 = op.rows->row(tv.i0, from - x0, to - x0);
-                const std::uint32_t* h1 = tv.f == 0 ? h0 : op.rows->row(tv.i1, from - x0, to - x0);
                 for (int x = from; x < to; x += kChunk) {
                     const int n = std::min(kChunk, to - x);
                     const std::uint32_t* mixed = h0 + (x - x0);

@@ -54,8 +54,8 @@ struct Shape {
 // The rows of an upright scaled draw's texture, each sampled along the row at the
 // draw's device columns (premultiplied, the first half of a bilinear sample):
 // kept while the draw keeps its texture, horizontal scale and horizontal place,
-// so that the frames after need only mix two of them down the column. Each block
-// of a row's columns is sampled the first time a painting thread needs it.
+// so that the frames after need only mix two of them down the column. Each row
+// is sampled the first time a painting thread needs it.
 class SampledRows {
 public:
     struct Key {
@@ -66,30 +66,24 @@ public:
         int x0 = 0, x1 = 0, minU = 0, maxU = 0, minV = 0, maxV = 0;
         bool operator==(const Key&) const = default;
     };
-    // Starts over for the key (keeping the memory it has), the source's shape
-    // telling where its rows are clear; false when there is no memory for it.
-    bool reset(const Key& key, const Shape& shape);
+    // Starts over for the key (keeping the memory it has); false when there is
+    // no memory for it.
+    bool reset(const Key& key);
     const Key& key() const { return key_; }
     size_t bytes() const { return capacity_ * 4; }
-    // The columns [lo, hi) (from x0) of row v outside which it samples clear.
-    void extent(int v, int& lo, int& hi) const {
-        lo = extent_[2 * static_cast<size_t>(v - key_.minV)];
-        hi = extent_[2 * static_cast<size_t>(v - key_.minV) + 1];
-    }
-    // Row v (minV .. maxV) sampled at the columns x0 .. x1 of the key, of which
-    // at least [from, to) (from x0) are sampled by now.
-    const std::uint32_t* row(int v, int from, int to);
+    // Row v sampled at columns x0 .. x1 of the key (v in minV .. maxV), and the
+    // columns [lo, hi) (from x0) outside which it is clear; shape, when given, is
+    // the source's.
+    const std::uint32_t* row(int v, const Shape* shape, int& lo, int& hi);
 
 private:
-    static constexpr int kBlock = 64;
     Key key_;
     std::vector<Tap> columns_;
-    std::vector<int> extent_;
-    PixelBuffer pixels_;  // memory that goes back to the system when freed
+    PixelBuffer pixels_;   // memory that goes back to the system when freed
     size_t capacity_ = 0;  // in pixels
-    size_t blocks_ = 0;    // a row's
-    std::unique_ptr<std::atomic<std::uint8_t>[]> state_;  // per block: 0 to do, 1 being sampled, 2 done
-    size_t statesCapacity_ = 0;
+    std::unique_ptr<std::atomic<std::uint8_t>[]> state_;  // per row: 0 to do, 1 being sampled, 2 done
+    std::unique_ptr<int[]> extent_;                       // per row: lo, hi
+    size_t rowsCapacity_ = 0;
 };
 
 struct Op {
