@@ -26,35 +26,28 @@ void SoftwareFrame::begin(int width, int height, double clockMs) {
     ops_.clear();
 }
 
-void SoftwareFrame::markDamage(const raster::Op& op, int at, const std::vector<int>& covers,
-                               const std::vector<raster::Op>& in) {
+void SoftwareFrame::markDamage(const raster::Op& op, int at, const std::vector<int>& hiddenBy) {
     const int tx0 = std::clamp(op.x0 / kTileW, 0, tilesX_), tx1 = std::clamp((op.x1 + kTileW - 1) / kTileW, 0, tilesX_);
     const int ty0 = std::clamp(op.y0 / kTileH, 0, tilesY_), ty1 = std::clamp((op.y1 + kTileH - 1) / kTileH, 0, tilesY_);
-    const auto above = std::upper_bound(covers.begin(), covers.end(), at);
-    for (int ty = ty0; ty < ty1; ++ty) {
-        const int y0 = ty * kTileH, y1 = std::min(height_, y0 + kTileH);
+    for (int ty = ty0; ty < ty1; ++ty)
         for (int tx = tx0; tx < tx1; ++tx) {
-            const int x0 = tx * kTileW, x1 = std::min(width_, x0 + kTileW);
-            const bool hidden = std::any_of(above, covers.end(), [&](int c) {
-                return in[static_cast<size_t>(c)].cover.contains(x0, y0, x1, y1);
-            });
-            if (!hidden) tiles_[static_cast<size_t>(ty) * tilesX_ + tx] = 1;
+            const size_t t = static_cast<size_t>(ty) * tilesX_ + tx;
+            if (hiddenBy[t] <= at) tiles_[t] = 1;
         }
-    }
 }
 
-void SoftwareFrame::findTileCovers() {
-    tileCovers_.assign(static_cast<size_t>(tilesX_) * tilesY_, -1);
-    for (int ty = 0; ty < tilesY_; ++ty)
-        for (int tx = 0; tx < tilesX_; ++tx) {
-            const int x0 = tx * kTileW, x1 = std::min(width_, x0 + kTileW);
-            const int y0 = ty * kTileH, y1 = std::min(height_, y0 + kTileH);
-            for (auto it = covers_.rbegin(); it != covers_.rend(); ++it)
-                if (ops_[static_cast<size_t>(*it)].cover.contains(x0, y0, x1, y1)) {
-                    tileCovers_[static_cast<size_t>(ty) * tilesX_ + tx] = *it;
-                    break;
-                }
-        }
+void SoftwareFrame::coverTiles(const std::vector<raster::Op>& in, const std::vector<int>& covers,
+                               std::vector<int>& out) const {
+    // Each cover, back to front, claims the tiles it holds whole.
+    out.assign(static_cast<size_t>(tilesX_) * tilesY_, -1);
+    for (int c : covers) {
+        const raster::Op::Box& b = in[static_cast<size_t>(c)].cover;
+        const int tx0 = (b.x0 + kTileW - 1) / kTileW, ty0 = (b.y0 + kTileH - 1) / kTileH;
+        // A tile at the frame's edge is whole up to the edge.
+        const int tx1 = b.x1 >= width_ ? tilesX_ : b.x1 / kTileW, ty1 = b.y1 >= height_ ? tilesY_ : b.y1 / kTileH;
+        for (int ty = ty0; ty < ty1; ++ty)
+            for (int tx = tx0; tx < tx1; ++tx) out[static_cast<size_t>(ty) * tilesX_ + tx] = c;
+    }
 }
 
 bool SoftwareFrame::worthKeeping(int layers) const {
@@ -235,15 +228,17 @@ void SoftwareFrame::paint(SDL_Surface* target) {
     }
     findCovers(match);
     if (!full_) {
-        std::vector<int> coversNow, coversLast;
+        std::vector<int> coversNow, coversLast, hiddenNow, hiddenLast;
         for (int i : covers_)
             if (matchedNow[static_cast<size_t>(i)]) coversNow.push_back(i);
         for (int j = 0; j < static_cast<int>(last_.size()); ++j)
             if (matchedLast[static_cast<size_t>(j)] && last_[static_cast<size_t>(j)].covers()) coversLast.push_back(j);
+        coverTiles(ops_, coversNow, hiddenNow);
+        coverTiles(last_, coversLast, hiddenLast);
         for (int i = 0; i < static_cast<int>(ops_.size()); ++i)
-            if (!matchedNow[static_cast<size_t>(i)]) markDamage(ops_[static_cast<size_t>(i)], i, coversNow, ops_);
+            if (!matchedNow[static_cast<size_t>(i)]) markDamage(ops_[static_cast<size_t>(i)], i, hiddenNow);
         for (int j = 0; j < static_cast<int>(last_.size()); ++j)
-            if (!matchedLast[static_cast<size_t>(j)]) markDamage(last_[static_cast<size_t>(j)], j, coversLast, last_);
+            if (!matchedLast[static_cast<size_t>(j)]) markDamage(last_[static_cast<size_t>(j)], j, hiddenLast);
     }
 
     // The bottom layers that stayed the same: kept composed once they have stayed
@@ -252,7 +247,7 @@ void SoftwareFrame::paint(SDL_Surface* target) {
     while (prefix < static_cast<int>(std::min(ops_.size(), last_.size())) &&
            ops_[static_cast<size_t>(prefix)].key == last_[static_cast<size_t>(prefix)].key)
         ++prefix;
-    findTileCovers();
+    coverTiles(ops_, covers_, tileCovers_);
     bool cacheValid = cache_ && cacheOps_ > 0 && cacheOps_ <= static_cast<int>(ops_.size());
     for (int i = 0; cacheValid && i < cacheOps_; ++i)
         cacheValid = ops_[static_cast<size_t>(i)].key == cacheKeys_[static_cast<size_t>(i)];

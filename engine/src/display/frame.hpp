@@ -46,12 +46,12 @@ private:
     // (the op it starts from covers it).
     enum class Under { Black, Kept, Covered };
     // Marks the tiles of the op's box that may look different now, but those that
-    // an unchanged opaque op above it (in `covers`, after index `at`) hides.
-    void markDamage(const raster::Op& op, int at, const std::vector<int>& covers, const std::vector<raster::Op>& in);
+    // an unchanged opaque op above it (hiddenBy: each tile's topmost, or -1) hides.
+    void markDamage(const raster::Op& op, int at, const std::vector<int>& hiddenBy);
+    // Each tile's topmost op of `covers` (indices into `in`) that covers it whole, or -1.
+    void coverTiles(const std::vector<raster::Op>& in, const std::vector<int>& covers, std::vector<int>& out) const;
     void paintRect(std::uint8_t* pixels, size_t pitch, int x0, int y0, int x1, int y1, int fromOp, int toOp,
                    Under under);
-    // Each tile's topmost op of this frame that covers it whole, or -1.
-    void findTileCovers();
     // Whether keeping the bottom `layers` ops composed saves work: not where
     // straight copies above them cover nearly every tile.
     bool worthKeeping(int layers) const;

@@ -818,15 +818,41 @@ void coverWithin(Op& op, const Op::Box& box) {
         const Tap t = tapAt(static_cast<std::int64_t>(std::llround(vs * 65536.0)), op.minV, op.maxV);
         return f < e && t.i0 >= box.y0 && t.i1 >= box.y0 && t.i0 < box.y1 && t.i1 < box.y1;
     };
-    // The taps move one way along a row or a column: the pixels inside make one run.
-    auto run = [](int lo, int hi, auto&& in, int& from, int& to) {
-        from = lo;
-        while (from < hi && !in(from)) ++from;
-        to = from;
-        while (to < hi && in(to)) ++to;
+    // The taps move one way along a row or a column: the pixels inside make one
+    // run, found from a pixel in it (where the box's middle is drawn) by halving
+    // towards each end. A box too small to be found covers nothing, which is safe.
+    auto run = [](int lo, int hi, double guess, auto&& in, int& from, int& to) {
+        from = to = lo;
+        if (lo >= hi || !std::isfinite(guess)) return;
+        const int g0 = static_cast<int>(std::clamp(guess, static_cast<double>(lo), static_cast<double>(hi - 1)));
+        int g = -1;
+        for (int d : {0, -1, 1, -2, 2})
+            if (g0 + d >= lo && g0 + d < hi && in(g0 + d)) {
+                g = g0 + d;
+                break;
+            }
+        if (g < 0) return;
+        int a = lo, b = g;  // the first pixel inside lies in [a, b]
+        while (a < b) {
+            const int mid = a + (b - a) / 2;
+            if (in(mid)) b = mid;
+            else a = mid + 1;
+        }
+        from = a;
+        a = g;
+        b = hi;  // the first pixel past it lies in (a, b]
+        while (a + 1 < b) {
+            const int mid = a + (b - a) / 2;
+            if (in(mid)) a = mid;
+            else b = mid;
+        }
+        to = b;
     };
-    run(op.x0, op.x1, columnIn, c.x0, c.x1);
-    run(op.y0, op.y1, rowIn, c.y0, c.y1);
+    const double middleU = (box.x0 + box.x1) / 2.0, middleV = (box.y0 + box.y1) / 2.0;
+    const double guessX = stepU != 0 ? ((middleU * 65536.0 + 32768.0) - static_cast<double>(originU)) / static_cast<double>(stepU) : op.x0;
+    const double guessY = m.d != 0 ? (middleV + 0.5 - m.b * 0.5 - m.ty) / m.d - 0.5 : op.y0;
+    run(op.x0, op.x1, guessX, columnIn, c.x0, c.x1);
+    run(op.y0, op.y1, guessY, rowIn, c.y0, c.y1);
     if (!c.empty()) op.cover = c;
 }
 
