@@ -207,23 +207,24 @@ void SoftwareFrame::paint(SDL_Surface* target) {
     std::vector<int> match(ops_.size(), -1);
     std::vector<char> matchedLast(last_.size(), 0), matchedNow(ops_.size(), 0);
     if (!full_) {
-        std::unordered_map<std::uint64_t, std::vector<int>> before;
-        before.reserve(last_.size() * 2);
-        for (int j = 0; j < static_cast<int>(last_.size()); ++j) before[hashKey(last_[static_cast<size_t>(j)].key)].push_back(j);
+        // The last frame's ops by the hash of their keys, each hash's in order.
+        std::vector<std::pair<std::uint64_t, int>> before;
+        before.reserve(last_.size());
+        for (int j = 0; j < static_cast<int>(last_.size()); ++j) before.emplace_back(hashKey(last_[static_cast<size_t>(j)].key), j);
+        std::sort(before.begin(), before.end());
         int after = -1;
         for (size_t i = 0; i < ops_.size(); ++i) {
             const raster::Op& op = ops_[i];
-            if (auto it = before.find(hashKey(op.key)); it != before.end()) {
-                const std::vector<int>& at = it->second;
-                for (auto k = std::upper_bound(at.begin(), at.end(), after); k != at.end(); ++k)
-                    if (last_[static_cast<size_t>(*k)].key == op.key) {
-                        matchedLast[static_cast<size_t>(*k)] = 1;
-                        matchedNow[i] = 1;
-                        match[i] = *k;
-                        after = *k;
-                        break;
-                    }
-            }
+            const std::uint64_t h = hashKey(op.key);
+            for (auto k = std::lower_bound(before.begin(), before.end(), std::make_pair(h, after + 1));
+                 k != before.end() && k->first == h; ++k)
+                if (last_[static_cast<size_t>(k->second)].key == op.key) {
+                    matchedLast[static_cast<size_t>(k->second)] = 1;
+                    matchedNow[i] = 1;
+                    match[i] = k->second;
+                    after = k->second;
+                    break;
+                }
         }
     }
     findCovers(match);
