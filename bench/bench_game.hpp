@@ -17,6 +17,17 @@
 
 namespace benchgame {
 
+// The first object of that name at or under n, or null.
+inline eng::Node* findNode(eng::Node* n, const std::string& name) {
+    if (!n) return nullptr;
+    if (n->name == name) return n;
+    if (!n->isGroup()) return nullptr;
+    auto* g = static_cast<eng::Group*>(n);
+    for (size_t i = 0; i < g->numChildren(); ++i)
+        if (eng::Node* hit = findNode(g->child(i), name)) return hit;
+    return nullptr;
+}
+
 class BenchGame {
 public:
     BenchGame(int width, int height, int pieces) {
@@ -46,6 +57,7 @@ public:
     BenchGame(const BenchGame&) = delete;
     BenchGame& operator=(const BenchGame&) = delete;
     eng::Engine& engine() { return game_->engine(); }
+    game::Game& game() { return *game_; }
 
 private:
     std::filesystem::path dir_;

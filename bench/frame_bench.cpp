@@ -22,16 +22,6 @@
 
 namespace {
 
-eng::Node* findNode(eng::Node* n, const std::string& name) {
-    if (!n) return nullptr;
-    if (n->name == name) return n;
-    if (!n->isGroup()) return nullptr;
-    auto* g = static_cast<eng::Group*>(n);
-    for (size_t i = 0; i < g->numChildren(); ++i)
-        if (eng::Node* hit = findNode(g->child(i), name)) return hit;
-    return nullptr;
-}
-
 class BusyScene {
 public:
     BusyScene() : game_(1920, 1280, 24) {
@@ -39,7 +29,7 @@ public:
         e.scenes().gotoScene("puzzle1", "", 0);
         e.step();
         for (int k = 1; k <= 24; ++k) {
-            eng::Node* p = findNode(e.stage(), "piece" + std::to_string(k));
+            eng::Node* p = benchgame::findNode(e.stage(), "piece" + std::to_string(k));
             if (!p) std::abort();
             pieces_.push_back(p);
         }

@@ -24,6 +24,8 @@
 namespace {
 
 constexpr double kHeadlessGoalMs = 100;
+// The window's first frame against SDL's own bare first window (bareSdlMs), the
+// floor under it.
 constexpr double kWindowGoalRatio = 2;
 
 class LaunchFolders {
@@ -95,14 +97,46 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LaunchToFirstFrame)->ArgName("later")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(15);
 
-// The window host's first frame beside the headless one, launch for launch, in
-// the same run; it needs a display (run under xvfb-run without one).
+// What SDL and the window system alone take for the window host's first frame,
+// with no game: video start, a window of the game's size, the software renderer
+// the window host picks without a graphics device, one clear presented. The
+// window host's first frame cannot come in under this. False when SDL fails.
+bool bareSdlWindow() {
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    const eng::HostConfig defaults;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_Window* window = SDL_CreateWindow("bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          defaults.windowWidth, defaults.windowHeight,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    if (renderer) {
+        SDL_SetRenderDrawColor(renderer, 20, 60, 120, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+        SDL_DestroyRenderer(renderer);
+    }
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    return true;
+}
+
+double bareSdlMs() {
+    const auto t0 = Clock::now();
+    if (!bareSdlWindow()) return -1;
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+// The window host's first frame beside the headless one and beside SDL's bare
+// first window, launch for launch, in the same run; it needs a display (run
+// under xvfb-run without one).
 void BM_WindowLaunchBesideHeadless(benchmark::State& state) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         state.SkipWithError("needs a display: run under xvfb-run");
         return;
     }
-    double windowSum = 0, headlessSum = 0;
+    double windowSum = 0, headlessSum = 0, bareSum = 0;
     for (auto _ : state) {
         std::unique_ptr<game::Game> game;
         LaunchFolders headlessFolders, windowFolders;
@@ -110,45 +144,33 @@ void BM_WindowLaunchBesideHeadless(benchmark::State& state) {
         game.reset();
         windowSum += launchMs(windowFolders, false, game);
         game.reset();
+        const double bare = bareSdlMs();
+        if (bare < 0) {
+            state.SkipWithError(SDL_GetError());
+            return;
+        }
+        bareSum += bare;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["headless_ms"] = headlessSum / n;
     state.counters["window_ms"] = windowSum / n;
+    state.counters["bare_sdl_ms"] = bareSum / n;
     state.counters["window_per_headless"] = windowSum / headlessSum;
+    state.counters["window_per_bare_sdl"] = windowSum / bareSum;
     state.counters["goal_ratio"] = kWindowGoalRatio;
 }
 BENCHMARK(BM_WindowLaunchBesideHeadless)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
 
-// What SDL and the window system alone take for the same first frame, with no
-// game: video start, a window of the game's size, the software renderer the
-// window host picks without a graphics device, one clear presented. The window
-// host's first frame cannot come in under this.
 void BM_WindowBareSDL(benchmark::State& state) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         state.SkipWithError("needs a display: run under xvfb-run");
         return;
     }
-    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-    const eng::HostConfig defaults;
     for (auto _ : state) {
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (!bareSdlWindow()) {
             state.SkipWithError(SDL_GetError());
             return;
         }
-        SDL_Window* window = SDL_CreateWindow("bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                              defaults.windowWidth, defaults.windowHeight,
-                                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
-        if (renderer) {
-            SDL_SetRenderDrawColor(renderer, 20, 60, 120, 255);
-            SDL_RenderClear(renderer);
-            SDL_RenderPresent(renderer);
-            SDL_DestroyRenderer(renderer);
-        }
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     }
 }
 BENCHMARK(BM_WindowBareSDL)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();

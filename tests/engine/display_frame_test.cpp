@@ -124,6 +124,41 @@ TEST(DisplayFrame, ASmallChangeRepaintsASmallPart) {
     EXPECT_TRUE(near(host.pixelOfLastFrame(2 * 120, 2 * 100), kRed));
 }
 
+// A window on SDL's software renderer shows the frame painted where it changed:
+// after each tick (a dot moving, now and then nothing changing), what the window
+// holds is the painted frame, though only the changed box went to its texture.
+TEST(DisplayFrame, AWindowShowsEachFramePaintedInParts) {
+    enginetest::TempFolder dir;
+    std::filesystem::create_directories(dir.path() / "assets");
+    writePng(dir.path() / "assets" / "back.png", 97, 61, [](int x, int y) { return Rgba{(x * 7) % 256, (y * 11) % 256, 90, 255}; });
+    writeDisc(dir.path() / "assets" / "disc.png", 40);
+    enginetest::HeadlessEngine host([&](eng::HostConfig& c) {
+        c.headless = false;
+        c.windowWidth = 960;
+        c.windowHeight = 640;
+        c.stageWidth = 480;
+        c.stageHeight = 320;
+        c.assetDir = (dir.path() / "assets").string();
+    });
+    eng::Engine& e = host.engine();
+    if (e.renderer().isHeadless() || !e.renderer().frameSurface()) GTEST_SKIP() << "no software window can be made here";
+    eng::Image* back = e.newImage(nullptr, "back.png", 480, 320);
+    back->x = 240;
+    back->y = 160;
+    eng::Image* dot = e.newImage(nullptr, "disc.png", 40, 40);
+    dot->y = 100;
+    SDL_Surface* frame = e.renderer().frameSurface();
+    std::vector<std::uint8_t> window(static_cast<size_t>(frame->pitch) * frame->h);
+    for (int tick = 0; tick < 12; ++tick) {
+        SCOPED_TRACE(tick);
+        if (tick % 4 != 3) dot->x = 30.0f + 37.5f * static_cast<float>(tick);
+        e.step();  // a window host draws and shows its frame at the end of the tick
+        ASSERT_EQ(SDL_RenderReadPixels(e.renderer().sdl(), nullptr, SDL_PIXELFORMAT_ARGB8888, window.data(), frame->pitch), 0)
+            << SDL_GetError();
+        EXPECT_TRUE(std::memcmp(window.data(), frame->pixels, window.size()) == 0) << "the window shows another frame";
+    }
+}
+
 namespace {
 
 // The picture averaged down by an integer factor: the reference a small drawing
@@ -208,7 +243,7 @@ TEST(DisplayFrame, SmallPiecesAreDrawnFromAFilteredCopy) {
 
 // The wider (AVX2) paths paint exactly the pixels of the SSE2 ones: pictures with
 // every kind of alpha, scaled up and down by uneven factors to widths that are
-// no multiple of eight, over a backdrop, at the edges of the frame too.
+// no multiple of eight, and turned, over a backdrop, at the edges of the frame too.
 TEST(DisplayFrame, TheWiderPathsPaintTheSamePixels) {
     if (!eng::raster::hasWidePaths()) GTEST_SKIP() << "the processor has no AVX2";
     DisplayHost host(960, 640);
@@ -232,6 +267,16 @@ TEST(DisplayFrame, TheWiderPathsPaintTheSamePixels) {
             blob->y = 20.0f + static_cast<float>(k / 5) * 150.3f;
             ++k;
         }
+    // Turned ones too, each pixel with taps of its own.
+    for (float turn : {-33.0f, 7.5f, 61.0f, 145.0f}) {
+        eng::Image* blob = e.newImage(nullptr, "blobs.png", 83, 59);
+        blob->rotation = turn;
+        blob->xScale = 1.7f;
+        blob->yScale = 0.8f;
+        blob->x = 40.0f + static_cast<float>(k % 5) * 100.0f;
+        blob->y = 160.0f;
+        ++k;
+    }
     eng::raster::useWidePaths(true);
     e.renderer().repaintWhole();
     e.render();

@@ -225,6 +225,9 @@ public:
     void resize(int width, int height);
     // Window host: re-reads the output size after the user resized the window.
     void windowResized();
+    // Window host: the window system lost what the window showed; the next frame is
+    // shown again even where nothing in it changed.
+    void windowExposed() { showPending_ = true; }
 
     // The engine's clock for the frames drawn from now on (ms).
     void setClock(double ms) { clock_ = ms; }
@@ -244,6 +247,12 @@ public:
     int lastCachedDrawCalls() const;
     // Headless: the next frame is painted whole.
     void repaintWhole();
+    // Headless: the last frame painted whole again from its draw calls alone (no
+    // kept layers, opaque covers or kept samples), as ARGB8888 rows of the frame's
+    // width; what the frame painted where it changed must equal it. Asked right
+    // after the frame, before the tree changes; empty when nothing was painted
+    // in software.
+    std::vector<std::uint32_t> lastFramePaintedWhole();
     // Runs fn(0) to fn(count - 1), on the painting threads where the frame is
     // painted in software (and the calling thread), else one after the other.
     void inParallel(int count, const std::function<void(int)>& fn);
@@ -269,6 +278,9 @@ private:
     float stageWidth_ = 1, stageHeight_ = 1;  // content units, from the host configuration
     float pointScale_ = 1;  // window: output pixels per window point
     bool hasFrame_ = false;
+    // A software window's frame not shown since it was painted (or lost by the
+    // window system): shown at the next present even if nothing changed.
+    bool showPending_ = true;
     bool videoInit_ = false;
     std::vector<Sprite*> sprites_;
 };

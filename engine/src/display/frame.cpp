@@ -26,25 +26,50 @@ void SoftwareFrame::begin(int width, int height, double clockMs) {
     ops_.clear();
 }
 
-void SoftwareFrame::markDamage(const raster::Op& op) {
+void SoftwareFrame::markDamage(const raster::Op& op, int at, const std::vector<int>& hiddenBy) {
     const int tx0 = std::clamp(op.x0 / kTileW, 0, tilesX_), tx1 = std::clamp((op.x1 + kTileW - 1) / kTileW, 0, tilesX_);
     const int ty0 = std::clamp(op.y0 / kTileH, 0, tilesY_), ty1 = std::clamp((op.y1 + kTileH - 1) / kTileH, 0, tilesY_);
     for (int ty = ty0; ty < ty1; ++ty)
-        std::fill(tiles_.begin() + ty * tilesX_ + tx0, tiles_.begin() + ty * tilesX_ + tx1, std::uint8_t{1});
+        for (int tx = tx0; tx < tx1; ++tx) {
+            const size_t t = static_cast<size_t>(ty) * tilesX_ + tx;
+            if (hiddenBy[t] <= at) tiles_[t] = 1;
+        }
+}
+
+void SoftwareFrame::coverTiles(const std::vector<raster::Op>& in, const std::vector<int>& covers,
+                               std::vector<int>& out) const {
+    // Each cover, back to front, claims the tiles it holds whole.
+    out.assign(static_cast<size_t>(tilesX_) * tilesY_, -1);
+    for (int c : covers) {
+        const raster::Op::Box& b = in[static_cast<size_t>(c)].cover;
+        const int tx0 = (b.x0 + kTileW - 1) / kTileW, ty0 = (b.y0 + kTileH - 1) / kTileH;
+        // A tile at the frame's edge is whole up to the edge.
+        const int tx1 = b.x1 >= width_ ? tilesX_ : b.x1 / kTileW, ty1 = b.y1 >= height_ ? tilesY_ : b.y1 / kTileH;
+        for (int ty = ty0; ty < ty1; ++ty)
+            for (int tx = tx0; tx < tx1; ++tx) out[static_cast<size_t>(ty) * tilesX_ + tx] = c;
+    }
+}
+
+bool SoftwareFrame::worthKeeping(int layers) const {
+    // A tile whose topmost cover is a straight copy at or above the kept layers'
+    // top starts from that copy as fast as from kept layers.
+    size_t served = 0;
+    for (int c : tileCovers_) served += c >= 0 && c >= layers - 1 && ops_[static_cast<size_t>(c)].exact ? 1 : 0;
+    return served * 10 < tileCovers_.size() * 9;
 }
 
 void SoftwareFrame::paintRect(std::uint8_t* pixels, size_t pitch, int x0, int y0, int x1, int y1, int fromOp,
-                              int toOp) {
-    // The rectangle starts as the kept layers leave it, or black.
+                              int toOp, Under under) {
     const size_t bytes = static_cast<size_t>(x1 - x0) * 4;
-    const bool intoCache = pixels == cache_.data();
-    for (int y = y0; y < y1; ++y) {
-        std::uint8_t* row = pixels + static_cast<size_t>(y) * pitch + static_cast<size_t>(x0) * 4;
-        if (fromOp > 0) {
-            if (!intoCache) std::memcpy(row, cache_.row(y) + static_cast<size_t>(x0) * 4, bytes);
-        } else {
-            auto* words = reinterpret_cast<std::uint32_t*>(row);
-            std::fill(words, words + (x1 - x0), 0xff000000u);
+    if (under != Under::Covered) {
+        for (int y = y0; y < y1; ++y) {
+            std::uint8_t* row = pixels + static_cast<size_t>(y) * pitch + static_cast<size_t>(x0) * 4;
+            if (under == Under::Kept) {
+                if (pixels != cache_.data()) std::memcpy(row, cache_.row(y) + static_cast<size_t>(x0) * 4, bytes);
+            } else {
+                auto* words = reinterpret_cast<std::uint32_t*>(row);
+                std::fill(words, words + (x1 - x0), 0xff000000u);
+            }
         }
     }
     for (size_t i = static_cast<size_t>(fromOp); i < static_cast<size_t>(toOp); ++i) {
@@ -52,6 +77,114 @@ void SoftwareFrame::paintRect(std::uint8_t* pixels, size_t pitch, int x0, int y0
         if (op.x1 <= x0 || op.x0 >= x1 || op.y1 <= y0 || op.y0 >= y1) continue;
         raster::paint(op, pixels, pitch, x0, y0, x1, y1);
     }
+}
+
+void SoftwareFrame::findCovers(const std::vector<int>& match) {
+    covers_.clear();
+    for (int i = 0; i < static_cast<int>(ops_.size()); ++i) {
+        raster::Op& op = ops_[static_cast<size_t>(i)];
+        if (op.texture && op.source) {
+            const ShapeId id{op.key.serial, op.key.level, op.minU, op.minV, op.maxU, op.maxV};
+            auto known = shapes_.find(id);
+            if (known == shapes_.end() && !full_)
+                known = shapes_.emplace(id, KnownShape{std::make_unique<raster::Shape>(raster::shapeOf(op))}).first;
+            if (known != shapes_.end()) {
+                known->second.lastUsed = clock_;
+                op.shape = known->second.shape.get();
+            }
+        }
+        if (!op.coverChecked && op.plain() && op.shape) {
+            if (const int j = match[static_cast<size_t>(i)]; j >= 0 && last_[static_cast<size_t>(j)].coverChecked) {
+                op.cover = last_[static_cast<size_t>(j)].cover;  // the same draw paints the same pixels
+                op.coverChecked = true;
+            } else {
+                raster::coverWithin(op, {op.shape->x0, op.shape->y0, op.shape->x1, op.shape->y1});
+            }
+        }
+        if (op.covers()) covers_.push_back(i);
+    }
+    // A picture not drawn for a couple of seconds (of the engine's clock: frames
+    // may be far apart) is looked at again when it is.
+    std::erase_if(shapes_, [this](const auto& entry) { return clock_ - entry.second.lastUsed > 2000; });
+}
+
+void SoftwareFrame::keepSampledRows() {
+    // Kept only for frames painted in parts: a whole frame (a crossfade, a new
+    // scene) lets them go. They take at most a frame and a half, and those not used
+    // for a few frames go (those of a draw that now and then is not painted
+    // again are kept a little, not made anew each time).
+    constexpr int kIdleFrames = 15;
+    // They serve the frames that follow; a frame long after the last one (a
+    // screenshot after a wait) makes none.
+    if (full_ || clock_ - lastClock_ > 100) {
+        rows_.clear();
+        return;
+    }
+    for (KeptRows& k : rows_) k.used = false;
+    const size_t budget = static_cast<size_t>(width_) * height_ * 6;
+    size_t held = 0;
+    for (const KeptRows& k : rows_) held += k.rows->bytes();
+    for (raster::Op& op : ops_) {
+        raster::SampledRows::Key key;
+        if (!op.shape || !raster::sampledRowsKey(op, key)) continue;
+        // Only where it is painted again.
+        const int tx0 = std::clamp(op.x0 / kTileW, 0, tilesX_), tx1 = std::clamp((op.x1 + kTileW - 1) / kTileW, 0, tilesX_);
+        const int ty0 = std::clamp(op.y0 / kTileH, 0, tilesY_), ty1 = std::clamp((op.y1 + kTileH - 1) / kTileH, 0, tilesY_);
+        int damaged = 0;
+        for (int ty = ty0; ty < ty1; ++ty)
+            for (int tx = tx0; tx < tx1; ++tx) damaged += tiles_[static_cast<size_t>(ty) * tilesX_ + tx];
+        if (damaged == 0) continue;
+        KeptRows* same = nullptr;
+        KeptRows* spare = nullptr;
+        for (KeptRows& k : rows_) {
+            if (k.used) continue;
+            if (k.rows->key() == key) {
+                same = &k;
+                break;
+            }
+            // Another place of the same picture, or one unused for the longest.
+            if (!spare || (spare->rows->key().serial != key.serial &&
+                           (k.rows->key().serial == key.serial || k.idle > spare->idle)))
+                spare = &k;
+        }
+        if (!same) {
+            // Sampled anew: worth it where most of it is painted again (each
+            // row is then sampled once, not once for each row pair it is in).
+            if (2 * damaged < (tx1 - tx0) * (ty1 - ty0)) continue;
+            const size_t need = static_cast<size_t>(key.x1 - key.x0) * (key.maxV - key.minV + 1) * 4;
+            const size_t freed = spare ? spare->rows->bytes() : 0;
+            if (spare && spare->idle == 0 && spare->rows->key().serial != key.serial) spare = nullptr;
+            if (!spare && held + need > budget) continue;
+            if (spare && held - freed + std::max(need, freed) > budget) continue;
+            if (!spare) {
+                rows_.push_back({std::make_unique<raster::SampledRows>()});
+                spare = &rows_.back();
+            }
+            held -= spare->rows->bytes();
+            if (!spare->rows->reset(key)) continue;
+            held += spare->rows->bytes();
+            same = spare;
+        }
+        same->used = true;
+        same->idle = 0;
+        same->lastUsed = clock_;
+        op.rows = same->rows.get();
+    }
+    for (KeptRows& k : rows_)
+        if (!k.used) ++k.idle;
+    std::erase_if(rows_, [this](const KeptRows& k) { return k.idle > kIdleFrames || clock_ - k.lastUsed > 1000; });
+}
+
+std::vector<std::uint32_t> SoftwareFrame::lastPaintedWhole() {
+    std::vector<std::uint32_t> out(static_cast<size_t>(lastWidth_) * lastHeight_, 0xff000000u);
+    auto* pixels = reinterpret_cast<std::uint8_t*>(out.data());
+    const size_t pitch = static_cast<size_t>(lastWidth_) * 4;
+    for (raster::Op op : last_) {
+        op.rows = nullptr;
+        op.shape = nullptr;
+        raster::paint(op, pixels, pitch, 0, 0, lastWidth_, lastHeight_);
+    }
+    return out;
 }
 
 void SoftwareFrame::paint(SDL_Surface* target) {
@@ -68,34 +201,45 @@ void SoftwareFrame::paint(SDL_Surface* target) {
     tilesX_ = (width_ + kTileW - 1) / kTileW;
     tilesY_ = (height_ + kTileH - 1) / kTileH;
     tiles_.assign(static_cast<size_t>(tilesX_) * tilesY_, full_ ? 1 : 0);
-
     // The ops of this frame matched, in order, with the last frame's: whatever is
-    // left over on either side is where the picture changed.
+    // left over on either side is where the picture changed, but where an opaque
+    // op above it that is in both frames hides it.
+    std::vector<int> match(ops_.size(), -1);
+    std::vector<char> matchedLast(last_.size(), 0), matchedNow(ops_.size(), 0);
     if (!full_) {
-        std::unordered_map<std::uint64_t, std::vector<int>> before;
-        before.reserve(last_.size() * 2);
-        for (int j = 0; j < static_cast<int>(last_.size()); ++j) before[hashKey(last_[static_cast<size_t>(j)].key)].push_back(j);
-        std::vector<char> matched(last_.size(), 0);
+        // The last frame's ops by the hash of their keys, each hash's in order.
+        std::vector<std::pair<std::uint64_t, int>> before;
+        before.reserve(last_.size());
+        for (int j = 0; j < static_cast<int>(last_.size()); ++j) before.emplace_back(hashKey(last_[static_cast<size_t>(j)].key), j);
+        std::sort(before.begin(), before.end());
         int after = -1;
-        for (const raster::Op& op : ops_) {
-            int found = -1;
-            if (auto it = before.find(hashKey(op.key)); it != before.end()) {
-                const std::vector<int>& at = it->second;
-                for (auto k = std::upper_bound(at.begin(), at.end(), after); k != at.end(); ++k)
-                    if (last_[static_cast<size_t>(*k)].key == op.key) {
-                        found = *k;
-                        break;
-                    }
-            }
-            if (found < 0) {
-                markDamage(op);
-            } else {
-                matched[static_cast<size_t>(found)] = 1;
-                after = found;
-            }
+        for (size_t i = 0; i < ops_.size(); ++i) {
+            const raster::Op& op = ops_[i];
+            const std::uint64_t h = hashKey(op.key);
+            for (auto k = std::lower_bound(before.begin(), before.end(), std::make_pair(h, after + 1));
+                 k != before.end() && k->first == h; ++k)
+                if (last_[static_cast<size_t>(k->second)].key == op.key) {
+                    matchedLast[static_cast<size_t>(k->second)] = 1;
+                    matchedNow[i] = 1;
+                    match[i] = k->second;
+                    after = k->second;
+                    break;
+                }
         }
-        for (size_t j = 0; j < last_.size(); ++j)
-            if (!matched[j]) markDamage(last_[j]);
+    }
+    findCovers(match);
+    if (!full_) {
+        std::vector<int> coversNow, coversLast, hiddenNow, hiddenLast;
+        for (int i : covers_)
+            if (matchedNow[static_cast<size_t>(i)]) coversNow.push_back(i);
+        for (int j = 0; j < static_cast<int>(last_.size()); ++j)
+            if (matchedLast[static_cast<size_t>(j)] && last_[static_cast<size_t>(j)].covers()) coversLast.push_back(j);
+        coverTiles(ops_, coversNow, hiddenNow);
+        coverTiles(last_, coversLast, hiddenLast);
+        for (int i = 0; i < static_cast<int>(ops_.size()); ++i)
+            if (!matchedNow[static_cast<size_t>(i)]) markDamage(ops_[static_cast<size_t>(i)], i, hiddenNow);
+        for (int j = 0; j < static_cast<int>(last_.size()); ++j)
+            if (!matchedLast[static_cast<size_t>(j)]) markDamage(last_[static_cast<size_t>(j)], j, hiddenLast);
     }
 
     // The bottom layers that stayed the same: kept composed once they have stayed
@@ -104,20 +248,23 @@ void SoftwareFrame::paint(SDL_Surface* target) {
     while (prefix < static_cast<int>(std::min(ops_.size(), last_.size())) &&
            ops_[static_cast<size_t>(prefix)].key == last_[static_cast<size_t>(prefix)].key)
         ++prefix;
+    coverTiles(ops_, covers_, tileCovers_);
     bool cacheValid = cache_ && cacheOps_ > 0 && cacheOps_ <= static_cast<int>(ops_.size());
     for (int i = 0; cacheValid && i < cacheOps_; ++i)
         cacheValid = ops_[static_cast<size_t>(i)].key == cacheKeys_[static_cast<size_t>(i)];
-    if (!cacheValid) cacheOps_ = 0;
+    if (!cacheValid || !worthKeeping(cacheOps_)) cacheOps_ = 0;
     stableFrames_ = prefix > 0 && prefix == lastPrefix_ ? stableFrames_ + 1 : 0;
     lastPrefix_ = prefix;
+    keepSampledRows();
     const int bands = tilesY_;
-    if (prefix > cacheOps_ && stableFrames_ >= 2) {
+    if (prefix > cacheOps_ && stableFrames_ >= 2 && worthKeeping(prefix)) {
         if (!cache_) cache_ = PixelBuffer(width_, height_, 4);
         if (cache_) {
             const int keep = cacheOps_;  // what the cache holds now
             painters_.run(bands, [&](int band) {
                 const int y0 = band * kTileH, y1 = std::min(height_, y0 + kTileH);
-                paintRect(cache_.data(), cache_.pitch(), 0, y0, width_, y1, keep, prefix);
+                paintRect(cache_.data(), cache_.pitch(), 0, y0, width_, y1, keep, prefix,
+                          keep > 0 ? Under::Kept : Under::Black);
             });
             cacheOps_ = prefix;
             cacheKeys_.clear();
@@ -129,27 +276,48 @@ void SoftwareFrame::paint(SDL_Surface* target) {
     if (cacheOps_ == 0) cache_ = PixelBuffer();
     stats_.cachedOps = cacheOps_;
 
-    // Paint the damaged tiles, a band of rows per item.
+    // Paint the damaged tiles, a band of rows per item: runs of tiles that start
+    // alike, from the topmost op that covers them whole, or from the kept layers.
     auto* pixels = static_cast<std::uint8_t*>(target->pixels);
     const auto pitch = static_cast<size_t>(target->pitch);
     std::vector<long long> painted(static_cast<size_t>(bands), 0);
     painters_.run(bands, [&](int band) {
         const int y0 = band * kTileH, y1 = std::min(height_, y0 + kTileH);
         const std::uint8_t* row = tiles_.data() + static_cast<size_t>(band) * tilesX_;
+        auto startOf = [&](int tx) {
+            const int c = tileCovers_[static_cast<size_t>(band) * tilesX_ + tx];
+            return c >= cacheOps_ ? c : -1;
+        };
         for (int tx = 0; tx < tilesX_;) {
             if (!row[tx]) {
                 ++tx;
                 continue;
             }
-            int end = tx;
-            while (end < tilesX_ && row[end]) ++end;
+            const int from = startOf(tx);
+            int end = tx + 1;
+            while (end < tilesX_ && row[end] && startOf(end) == from) ++end;
             const int x0 = tx * kTileW, x1 = std::min(width_, end * kTileW);
-            paintRect(pixels, pitch, x0, y0, x1, y1, cacheOps_, static_cast<int>(ops_.size()));
+            if (from >= 0) {
+                paintRect(pixels, pitch, x0, y0, x1, y1, from, static_cast<int>(ops_.size()), Under::Covered);
+            } else {
+                paintRect(pixels, pitch, x0, y0, x1, y1, cacheOps_, static_cast<int>(ops_.size()),
+                          cacheOps_ > 0 ? Under::Kept : Under::Black);
+            }
             painted[static_cast<size_t>(band)] += static_cast<long long>(x1 - x0) * (y1 - y0);
             tx = end;
         }
     });
     for (long long p : painted) stats_.paintedPixels += p;
+    stats_.x0 = width_;
+    stats_.y0 = height_;
+    for (int ty = 0; ty < tilesY_; ++ty)
+        for (int tx = 0; tx < tilesX_; ++tx) {
+            if (!tiles_[static_cast<size_t>(ty) * tilesX_ + tx]) continue;
+            stats_.x0 = std::min(stats_.x0, tx * kTileW);
+            stats_.y0 = std::min(stats_.y0, ty * kTileH);
+            stats_.x1 = std::max(stats_.x1, std::min(width_, (tx + 1) * kTileW));
+            stats_.y1 = std::max(stats_.y1, std::min(height_, (ty + 1) * kTileH));
+        }
 
     // A picture drawn this frame only from halved copies lets its full size go (it
     // comes back, decoded or baked again, when it is drawn large).
@@ -162,6 +330,7 @@ void SoftwareFrame::paint(SDL_Surface* target) {
     for (const auto& [texture, level] : smallest)
         if (level > 0 && texture->fullSizeIdle(clock_)) texture->releaseFullSize();
     full_ = false;
+    lastClock_ = clock_;
     lastWidth_ = width_;
     lastHeight_ = height_;
     std::swap(last_, ops_);

@@ -7,6 +7,9 @@
 #include "raster.hpp"
 #include "workers.hpp"
 
+#include <map>
+#include <memory>
+#include <tuple>
 #include <vector>
 
 struct SDL_Surface;
@@ -15,6 +18,7 @@ namespace eng::detail {
 
 struct FrameStats {
     long long paintedPixels = 0;  // frame pixels painted again
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the box around them
     int ops = 0;                  // draw calls of the frame
     int cachedOps = 0;            // of them, how many came from the kept bottom layers
     bool cacheRebuilt = false;
@@ -32,17 +36,32 @@ public:
     // The next frame is painted whole (the surface was replaced or drawn over).
     void invalidate() { full_ = true; }
     const FrameStats& stats() const { return stats_; }
+    // The last frame's ops painted whole over black, each op plainly (for checks).
+    std::vector<std::uint32_t> lastPaintedWhole();
     // The painting threads, for other work a frame splits up (the mask bakes).
     Painters& painters() { return painters_; }
 
 private:
-    void markDamage(const raster::Op& op);
-    void paintRect(std::uint8_t* pixels, size_t pitch, int x0, int y0, int x1, int y1, int fromOp, int toOp);
+    // What a painted rectangle starts as: black, the kept layers, or nothing
+    // (the op it starts from covers it).
+    enum class Under { Black, Kept, Covered };
+    // Marks the tiles of the op's box that may look different now, but those that
+    // an unchanged opaque op above it (hiddenBy: each tile's topmost, or -1) hides.
+    void markDamage(const raster::Op& op, int at, const std::vector<int>& hiddenBy);
+    // Each tile's topmost op of `covers` (indices into `in`) that covers it whole, or -1.
+    void coverTiles(const std::vector<raster::Op>& in, const std::vector<int>& covers, std::vector<int>& out) const;
+    void paintRect(std::uint8_t* pixels, size_t pitch, int x0, int y0, int x1, int y1, int fromOp, int toOp,
+                   Under under);
+    // Whether keeping the bottom `layers` ops composed saves work: not where
+    // straight copies above them cover nearly every tile.
+    bool worthKeeping(int layers) const;
+    // Gives the upright scaled ops that will be painted their kept sampled rows.
+    void keepSampledRows();
 
     static constexpr int kTileW = 64, kTileH = 16;
     std::vector<raster::Op> ops_, last_;
     int width_ = 0, height_ = 0;
-    double clock_ = 0;
+    double clock_ = 0, lastClock_ = 0;
     int lastWidth_ = 0, lastHeight_ = 0;
     bool full_ = true;
     // The kept bottom layers: the frame as the first cacheOps_ ops leave it.
@@ -52,6 +71,27 @@ private:
     int lastPrefix_ = 0, stableFrames_ = 0;
     std::vector<std::uint8_t> tiles_;
     int tilesX_ = 0, tilesY_ = 0;
+    std::vector<int> covers_;  // this frame's ops that hide what lies under them, in order
+    std::vector<int> tileCovers_;
+    // Gives the ops their pictures' shapes and works out where the plain ones
+    // paint opaque pixels (match: each op's match in the last frame, or -1). A
+    // picture's shape is found in a frame painted in parts, where it is worth the look.
+    void findCovers(const std::vector<int>& match);
+    struct KnownShape {
+        std::unique_ptr<raster::Shape> shape;
+        double lastUsed = 0;  // the clock when last drawn
+    };
+    // By picture serial, level and the part of it read (a sheet's frame).
+    using ShapeId = std::tuple<std::uint64_t, int, int, int, int, int>;
+    std::map<ShapeId, KnownShape> shapes_;
+    // Sampled rows kept for the upright scaled ops.
+    struct KeptRows {
+        std::unique_ptr<raster::SampledRows> rows;
+        bool used = false;
+        int idle = 0;  // frames not used
+        double lastUsed = 0;
+    };
+    std::vector<KeptRows> rows_;
     Painters painters_;
     FrameStats stats_;
 };

@@ -14,6 +14,8 @@
 #endif
 
 #include <atomic>
+#include <new>
+#include <thread>
 
 namespace eng::raster {
 
@@ -195,6 +197,11 @@ __attribute__((target("avx2"))) int blendPremultipliedWide(std::uint32_t* d, con
         const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
         const __m256i sa = _mm256_srli_epi32(sv, 24);
         if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, zero)) == -1) continue;
+        // Eight opaque samples replace the frame's pixels.
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, _mm256_set1_epi32(255))) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), sv);
+            continue;
+        }
         __m256i a = _mm256_or_si256(sa, _mm256_slli_epi32(sa, 8));
         a = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
         const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
@@ -223,6 +230,10 @@ void blendPremultiplied(std::uint32_t* d, const std::uint32_t* s, int n, const O
                 const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
                 const __m128i sa = _mm_srli_epi32(sv, 24);
                 if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, zero)) == 0xffff) continue;
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, _mm_set1_epi32(255))) == 0xffff) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sv);
+                    continue;
+                }
                 __m128i a = _mm_or_si128(sa, _mm_slli_epi32(sa, 8));
                 a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
                 const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
@@ -271,13 +282,6 @@ void withMode(BlendMode mode, Fn&& fn) {
         case BlendMode::Subtract: fn(std::integral_constant<BlendMode, BlendMode::Subtract>{}); break;
     }
 }
-
-// One axis of a bilinear sample: the two texture pixels either side of the
-// sampling point (kept inside the readable ones) and the weight of the second.
-struct Tap {
-    int i0, i1;
-    std::uint32_t f;  // 0..256
-};
 
 inline Tap tapAt(std::int64_t pos, int lo, int hi) {
     const std::int64_t p = pos - 32768;  // from the pixel centre
@@ -353,6 +357,31 @@ ENG_WIDE __m256i downWide(__m256i h0, __m256i h1, __m256i w0, __m256i w1) {
     return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(h0, w0), _mm256_mullo_epi16(h1, w1)), 8);
 }
 
+// Eight pixels' weights, each in its four lanes, in the order the unpacking
+// leaves the pixels: 0, 1 | 4, 5 low, 2, 3 | 6, 7 high.
+ENG_WIDE void spread(__m256i f, __m256i& lo, __m256i& hi) {
+    __m256i f16 = _mm256_packus_epi32(f, f);
+    f16 = _mm256_unpacklo_epi16(f16, f16);
+    lo = _mm256_unpacklo_epi32(f16, f16);
+    hi = _mm256_unpackhi_epi32(f16, f16);
+}
+
+// The weights of eight column taps, and the pixels of a row at their first
+// (i0) or second (i1) texture pixels.
+ENG_WIDE __m256i weightsOf(const Tap* t) {
+    return _mm256_setr_epi32(static_cast<int>(t[0].f), static_cast<int>(t[1].f), static_cast<int>(t[2].f),
+                             static_cast<int>(t[3].f), static_cast<int>(t[4].f), static_cast<int>(t[5].f),
+                             static_cast<int>(t[6].f), static_cast<int>(t[7].f));
+}
+ENG_WIDE __m256i firstTaps(const int* row, const Tap* t) {
+    return _mm256_setr_epi32(row[t[0].i0], row[t[1].i0], row[t[2].i0], row[t[3].i0], row[t[4].i0], row[t[5].i0],
+                             row[t[6].i0], row[t[7].i0]);
+}
+ENG_WIDE __m256i secondTaps(const int* row, const Tap* t) {
+    return _mm256_setr_epi32(row[t[0].i1], row[t[1].i1], row[t[2].i1], row[t[3].i1], row[t[4].i1], row[t[5].i1],
+                             row[t[6].i1], row[t[7].i1]);
+}
+
 // bilinear() for eight pixels of a row at a time, with the same arithmetic in
 // sixteen lanes: the column taps c, the row pair r0, r1 and its weight fv.
 // Returns how many it sampled into out.
@@ -365,20 +394,10 @@ __attribute__((target("avx2"))) int bilinearRowWide(const std::uint32_t* r0, con
     int k = 0;
     for (; k + 8 <= n; k += 8) {
         const Tap* t = c + k;
-        const __m256i f = _mm256_setr_epi32(static_cast<int>(t[0].f), static_cast<int>(t[1].f), static_cast<int>(t[2].f),
-                                            static_cast<int>(t[3].f), static_cast<int>(t[4].f), static_cast<int>(t[5].f),
-                                            static_cast<int>(t[6].f), static_cast<int>(t[7].f));
-#define ENG_TAPS(row, i)                                                                                \
-    _mm256_setr_epi32(row[t[0].i], row[t[1].i], row[t[2].i], row[t[3].i], row[t[4].i], row[t[5].i], \
-                      row[t[6].i], row[t[7].i])
-        const __m256i p00 = ENG_TAPS(row0, i0), p01 = ENG_TAPS(row0, i1);
-        const __m256i p10 = ENG_TAPS(row1, i0), p11 = ENG_TAPS(row1, i1);
-#undef ENG_TAPS
-        // Each pixel's weight in its four lanes, in the order the unpacking leaves
-        // the pixels: 0, 1 | 4, 5 low, 2, 3 | 6, 7 high.
-        __m256i f16 = _mm256_packus_epi32(f, f);
-        f16 = _mm256_unpacklo_epi16(f16, f16);
-        const __m256i fLo = _mm256_unpacklo_epi32(f16, f16), fHi = _mm256_unpackhi_epi32(f16, f16);
+        const __m256i p00 = firstTaps(row0, t), p01 = secondTaps(row0, t);
+        const __m256i p10 = firstTaps(row1, t), p11 = secondTaps(row1, t);
+        __m256i fLo, fHi;
+        spread(weightsOf(t), fLo, fHi);
         const __m256i lo = downWide(alongRowWide(_mm256_unpacklo_epi8(p00, zero), _mm256_unpacklo_epi8(p01, zero), fLo),
                                     alongRowWide(_mm256_unpacklo_epi8(p10, zero), _mm256_unpacklo_epi8(p11, zero), fLo),
                                     wv0, wv1);
@@ -389,9 +408,453 @@ __attribute__((target("avx2"))) int bilinearRowWide(const std::uint32_t* r0, con
     }
     return k;
 }
+
+// tapAt() for the eight positions p + step * j (j = 0 .. 7): their first pixels
+// i0 (and i1 = i0 + 1), kept in [lo, hi], and their weights.
+struct WideTaps {
+    __m256i i0, i1, f;
+};
+ENG_WIDE WideTaps tapsWide(std::int64_t pos, std::int64_t step, int lo, int hi) {
+    const std::int64_t p = pos - 32768;
+    // p >> 16 and the low 16 bits apart, so that the eight steps stay in 32 bits.
+    const auto whole = static_cast<int>(std::clamp<std::int64_t>(p >> 16, -(1 << 29), 1 << 29));
+    const __m256i low = _mm256_add_epi32(
+        _mm256_set1_epi32(static_cast<int>(p & 0xffff)),
+        _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(step)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+    const __m256i i = _mm256_add_epi32(_mm256_set1_epi32(whole), _mm256_srai_epi32(low, 16));
+    const __m256i l = _mm256_set1_epi32(lo), h = _mm256_set1_epi32(hi);
+    const __m256i next = _mm256_add_epi32(i, _mm256_set1_epi32(1));
+    return {_mm256_min_epi32(_mm256_max_epi32(i, l), h), _mm256_min_epi32(_mm256_max_epi32(next, l), h),
+            _mm256_and_si256(_mm256_srai_epi32(low, 8), _mm256_set1_epi32(255))};
+}
+
+// bilinear() for eight pixels of a turned draw at a time, each with its own
+// taps (stepping u and v from the first), with the same arithmetic; eight whose
+// taps are all clear sample clear at once. Returns how many it sampled into out.
+__attribute__((target("avx2"))) int bilinearTurnedWide(const Op& op, std::int64_t u, std::int64_t v,
+                                                       std::int64_t stepU, std::int64_t stepV, int n,
+                                                       std::uint32_t* out) {
+    // Eight steps must stay within 32 bits.
+    if (std::abs(stepU) > (1 << 27) || std::abs(stepV) > (1 << 27)) return 0;
+    const __m256i zero = _mm256_setzero_si256();
+    const auto* base = reinterpret_cast<const int*>(op.source.data);
+    const __m256i words = _mm256_set1_epi32(static_cast<int>(op.source.pitch / 4));
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        const WideTaps tu = tapsWide(u + stepU * k, stepU, op.minU, op.maxU);
+        const WideTaps tv = tapsWide(v + stepV * k, stepV, op.minV, op.maxV);
+        const __m256i row0 = _mm256_mullo_epi32(tv.i0, words), row1 = _mm256_mullo_epi32(tv.i1, words);
+        const __m256i a00 = _mm256_i32gather_epi32(base, _mm256_add_epi32(row0, tu.i0), 4);
+        const __m256i a01 = _mm256_i32gather_epi32(base, _mm256_add_epi32(row0, tu.i1), 4);
+        const __m256i a10 = _mm256_i32gather_epi32(base, _mm256_add_epi32(row1, tu.i0), 4);
+        const __m256i a11 = _mm256_i32gather_epi32(base, _mm256_add_epi32(row1, tu.i1), 4);
+        const __m256i any = _mm256_srli_epi32(_mm256_or_si256(_mm256_or_si256(a00, a01), _mm256_or_si256(a10, a11)), 24);
+        if (_mm256_testz_si256(any, any)) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), zero);
+            continue;
+        }
+        __m256i fuLo, fuHi, fvLo, fvHi;
+        spread(tu.f, fuLo, fuHi);
+        spread(tv.f, fvLo, fvHi);
+        const __m256i c256 = _mm256_set1_epi16(256);
+        const __m256i lo = downWide(alongRowWide(_mm256_unpacklo_epi8(a00, zero), _mm256_unpacklo_epi8(a01, zero), fuLo),
+                                    alongRowWide(_mm256_unpacklo_epi8(a10, zero), _mm256_unpacklo_epi8(a11, zero), fuLo),
+                                    _mm256_sub_epi16(c256, fvLo), fvLo);
+        const __m256i hi = downWide(alongRowWide(_mm256_unpackhi_epi8(a00, zero), _mm256_unpackhi_epi8(a01, zero), fuHi),
+                                    alongRowWide(_mm256_unpackhi_epi8(a10, zero), _mm256_unpackhi_epi8(a11, zero), fuHi),
+                                    _mm256_sub_epi16(c256, fvHi), fvHi);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_packus_epi16(lo, hi));
+    }
+    return k;
+}
+
+// A row's taps mixed along it (the first half of bilinearRowWide) for eight
+// columns at a time; returns how many it sampled into out.
+__attribute__((target("avx2"))) int alongRowsWide(const std::uint32_t* r, const Tap* c, int n, std::uint32_t* out) {
+    const __m256i zero = _mm256_setzero_si256();
+    const auto* row = reinterpret_cast<const int*>(r);
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        const Tap* t = c + k;
+        const __m256i p0 = firstTaps(row, t), p1 = secondTaps(row, t);
+        __m256i fLo, fHi;
+        spread(weightsOf(t), fLo, fHi);
+        const __m256i lo = alongRowWide(_mm256_unpacklo_epi8(p0, zero), _mm256_unpacklo_epi8(p1, zero), fLo);
+        const __m256i hi = alongRowWide(_mm256_unpackhi_epi8(p0, zero), _mm256_unpackhi_epi8(p1, zero), fHi);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_packus_epi16(lo, hi));
+    }
+    return k;
+}
+
+// Two sampled rows mixed down the column (the second half), eight at a time.
+__attribute__((target("avx2"))) int downRowsWide(const std::uint32_t* h0, const std::uint32_t* h1, int n,
+                                                 std::uint32_t fv, std::uint32_t* out) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i wv1 = _mm256_set1_epi16(static_cast<short>(fv)), wv0 = _mm256_set1_epi16(static_cast<short>(256 - fv));
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h0 + k));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h1 + k));
+        const __m256i lo = downWide(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), wv0, wv1);
+        const __m256i hi = downWide(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), wv0, wv1);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_packus_epi16(lo, hi));
+    }
+    return k;
+}
 #endif
 
+#if defined(__SSE2__)
+// The halves of bilinear() apart, with its arithmetic: two taps of a row mixed
+// along it, premultiplied ...
+inline std::uint32_t alongRow(std::uint32_t p0, std::uint32_t p1, std::uint32_t f) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i x = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(p0)), _mm_cvtsi32_si128(static_cast<int>(p1))), zero);
+    const __m128i keepAlpha = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xff), 0xff);
+    a = _mm_or_si128(_mm_andnot_si128(_mm_cmpeq_epi16(keepAlpha, _mm_set1_epi16(255)), a), keepAlpha);
+    __m128i m = _mm_add_epi16(_mm_mullo_epi16(x, a), _mm_set1_epi16(128));
+    const __m128i premultiplied = _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_epi16(m, 8)), 8);
+    const __m128i wu = _mm_set_epi16(static_cast<short>(f), static_cast<short>(f), static_cast<short>(f),
+                                     static_cast<short>(f), static_cast<short>(256 - f), static_cast<short>(256 - f),
+                                     static_cast<short>(256 - f), static_cast<short>(256 - f));
+    m = _mm_mullo_epi16(premultiplied, wu);
+    const __m128i h = _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_si128(m, 8)), 8);
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(h, zero)));
+}
+
+// ... and two such samples mixed down the column, four pixels at a time.
+void downRows(const std::uint32_t* h0, const std::uint32_t* h1, int n, std::uint32_t fv, std::uint32_t* out) {
+    int k = 0;
+#if ENG_RASTER_AVX2
+    if (wide()) k = downRowsWide(h0, h1, n, fv, out);
+#endif
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wv1 = _mm_set1_epi16(static_cast<short>(fv)), wv0 = _mm_set1_epi16(static_cast<short>(256 - fv));
+    auto down = [&](__m128i a, __m128i b) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, wv0), _mm_mullo_epi16(b, wv1)), 8);
+    };
+    for (; k + 4 <= n; k += 4) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h0 + k));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h1 + k));
+        const __m128i lo = down(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+        const __m128i hi = down(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_packus_epi16(lo, hi));
+    }
+    for (; k < n; ++k) {
+        const __m128i lo = down(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(h0[k])), zero),
+                                _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(h1[k])), zero));
+        out[k] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(lo, zero)));
+    }
+}
+#endif
+
+// Where a row of a draw starts, at device x 0 of row centre cy, in its texture's units.
+inline double rowStartU(const Affine& m, double cy) { return m.a * 0.5 + m.c * cy + m.tx; }
+inline double rowStartV(const Affine& m, double cy) { return m.b * 0.5 + m.d * cy + m.ty; }
+
 }  // namespace
+
+// ---- kept sampled rows ----
+
+bool SampledRows::reset(const Key& key) {
+    key_ = key;
+    const size_t width = static_cast<size_t>(std::max(0, key.x1 - key.x0));
+    const size_t rows = static_cast<size_t>(std::max(0, key.maxV - key.minV + 1));
+    if (width * rows > capacity_) {
+        pixels_ = PixelBuffer();
+        capacity_ = 0;
+        pixels_ = PixelBuffer(static_cast<int>(width), static_cast<int>(rows), 4);
+        if (!pixels_) return false;
+        capacity_ = width * rows;
+    }
+    if (rows > rowsCapacity_) {
+        state_.reset(new (std::nothrow) std::atomic<std::uint8_t>[rows]);
+        extent_.reset(new (std::nothrow) int[rows * 2]);
+        rowsCapacity_ = state_ && extent_ ? rows : 0;
+        if (!rowsCapacity_) return false;
+    }
+    for (size_t i = 0; i < rows; ++i) state_[i].store(0, std::memory_order_relaxed);
+    columns_.resize(width);
+    for (size_t k = 0; k < width; ++k)
+        columns_[k] = tapAt(key.originU + key.stepU * (key.x0 + static_cast<std::int64_t>(k)), key.minU, key.maxU);
+    return true;
+}
+
+namespace {
+
+// The columns [lo, hi) whose taps (one way along the row, by the sign of step)
+// read any of the texture pixels [s0, s1).
+void columnsTouching(const Tap* c, int n, std::int64_t step, int s0, int s1, int& lo, int& hi) {
+    const Tap* end = c + n;
+    if (step >= 0) {
+        lo = static_cast<int>(std::partition_point(c, end, [&](const Tap& t) { return t.i1 < s0; }) - c);
+        hi = static_cast<int>(std::partition_point(c, end, [&](const Tap& t) { return t.i0 < s1; }) - c);
+    } else {
+        lo = static_cast<int>(std::partition_point(c, end, [&](const Tap& t) { return t.i0 >= s1; }) - c);
+        hi = static_cast<int>(std::partition_point(c, end, [&](const Tap& t) { return t.i1 >= s0; }) - c);
+    }
+    hi = std::max(lo, hi);
+}
+
+// The texture pixels [s0, s1) of row v outside which it is clear.
+void inkOf(const Shape& shape, int v, int& s0, int& s1) {
+    const int* b = shape.begin(v);
+    const int* e = shape.end(v);
+    s0 = b == e ? 0 : b[0];
+    s1 = b == e ? 0 : e[-1];
+}
+
+}  // namespace
+
+const std::uint32_t* SampledRows::row(int v, const Shape* shape, int& lo, int& hi) {
+    const size_t i = static_cast<size_t>(v - key_.minV);
+    const int width = key_.x1 - key_.x0;
+    std::uint32_t* out = reinterpret_cast<std::uint32_t*>(pixels_.data()) + i * static_cast<size_t>(width);
+    std::atomic<std::uint8_t>& state = state_[i];
+    std::uint8_t expected = 0;
+    if (state.load(std::memory_order_acquire) != 2) {
+        if (state.compare_exchange_strong(expected, 1, std::memory_order_acq_rel)) {
+#if defined(__SSE2__)
+            const auto* src = reinterpret_cast<const std::uint32_t*>(key_.data + key_.pitch * static_cast<size_t>(v));
+            // Only the columns that read pixels that are not clear; the others are clear.
+            int s0 = 0, s1 = 0, first = 0, last = width;
+            if (shape) {
+                inkOf(*shape, v, s0, s1);
+                columnsTouching(columns_.data(), width, key_.stepU, s0, s1, first, last);
+            }
+            std::fill(out, out + first, 0u);
+            std::fill(out + last, out + width, 0u);
+            int k = first;
+#if ENG_RASTER_AVX2
+            if (wide()) k += alongRowsWide(src, columns_.data() + first, last - first, out + first);
+#endif
+            for (; k < last; ++k) {
+                const Tap& t = columns_[static_cast<size_t>(k)];
+                out[k] = alongRow(src[t.i0], src[t.i1], t.f);
+            }
+#endif
+            if (!shape) {
+                while (first < last && out[first] == 0) ++first;
+                while (last > first && out[last - 1] == 0) --last;
+            }
+            extent_[2 * i] = first;
+            extent_[2 * i + 1] = last;
+            state.store(2, std::memory_order_release);
+        } else {
+            // Another painting thread samples it: the wait is that row's work.
+            while (state.load(std::memory_order_acquire) != 2) std::this_thread::yield();
+        }
+    }
+    lo = extent_[2 * i];
+    hi = extent_[2 * i + 1];
+    return out;
+}
+
+bool sampledRowsKey(const Op& op, SampledRows::Key& key) {
+#if defined(__SSE2__)
+    const Affine& m = op.toSpace;
+    if (!op.source || op.unit || m.b != 0 || m.c != 0 || !op.texture) return false;
+    key.serial = op.key.serial;
+    key.data = op.source.data;
+    key.pitch = op.source.pitch;
+    key.stepU = static_cast<std::int64_t>(std::llround(static_cast<double>(m.a) * 65536.0));
+    key.originU = static_cast<std::int64_t>(std::llround(rowStartU(m, 0.5) * 65536.0));
+    key.x0 = op.x0;
+    key.x1 = op.x1;
+    key.minU = op.minU;
+    key.maxU = op.maxU;
+    key.minV = op.minV;
+    key.maxV = op.maxV;
+    return op.x1 > op.x0;
+#else
+    (void)op;
+    (void)key;
+    return false;
+#endif
+}
+
+namespace {
+
+Op::Box opaqueBox(const Op::Source& source) {
+    // Opaque blocks of 8 x 8 pixels, then the largest rectangle of them (each
+    // column's run of opaque blocks upwards, as heights of a histogram).
+    constexpr int kBlock = 8;
+    const int bw = source.width / kBlock, bh = source.height / kBlock;
+    if (!source || bw <= 0 || bh <= 0) return {};
+    std::vector<int> heights(static_cast<size_t>(bw), 0);
+    std::vector<std::uint32_t> opaque(static_cast<size_t>(bw));
+    std::vector<int> stack;
+    long long best = 0;
+    Op::Box box;
+    for (int by = 0; by < bh; ++by) {
+        std::fill(opaque.begin(), opaque.end(), 0xffu);
+        for (int y = by * kBlock; y < (by + 1) * kBlock; ++y) {
+            const std::uint8_t* row = source.row(y);
+            for (int bx = 0; bx < bw; ++bx) {
+                std::uint32_t acc = opaque[static_cast<size_t>(bx)];
+                for (int x = bx * kBlock; x < (bx + 1) * kBlock; ++x) acc &= row[x * 4 + 3];
+                opaque[static_cast<size_t>(bx)] = acc;
+            }
+        }
+        for (int bx = 0; bx < bw; ++bx) {
+            int& h = heights[static_cast<size_t>(bx)];
+            h = opaque[static_cast<size_t>(bx)] == 0xffu ? h + 1 : 0;
+        }
+        stack.clear();
+        for (int bx = 0; bx <= bw; ++bx) {
+            const int h = bx < bw ? heights[static_cast<size_t>(bx)] : 0;
+            while (!stack.empty() && heights[static_cast<size_t>(stack.back())] >= h) {
+                const int top = heights[static_cast<size_t>(stack.back())];
+                stack.pop_back();
+                const int left = stack.empty() ? 0 : stack.back() + 1;
+                const long long area = static_cast<long long>(top) * (bx - left);
+                if (area > best) {
+                    best = area;
+                    box = {left * kBlock, (by + 1 - top) * kBlock, bx * kBlock, (by + 1) * kBlock};
+                }
+            }
+            stack.push_back(bx);
+        }
+    }
+    return box;
+}
+
+// The runs of each row's pixels that are not clear, gaps under 16 pixels kept in.
+void findRuns(const Op::Source& source, Shape& shape) {
+    constexpr int kGap = 16;
+    shape.first.assign(static_cast<size_t>(source.height) + 1, 0);
+    shape.runs.clear();
+    for (int y = 0; y < source.height; ++y) {
+        shape.first[static_cast<size_t>(y)] = static_cast<int>(shape.runs.size() / 2);
+        const auto* p = reinterpret_cast<const std::uint32_t*>(source.row(y));
+        const int w = source.width;
+        int x = 0, runStart = -1, lastInk = -1;
+        while (x < w) {
+#if defined(__SSE2__)
+            // Four clear pixels at a time.
+            if (x + 4 <= w) {
+                const __m128i alpha = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x)), 24);
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xffff) {
+                    x += 4;
+                    continue;
+                }
+            }
+#endif
+            if ((p[x] >> 24) != 0) {
+                if (runStart >= 0 && x - lastInk > kGap) {
+                    shape.runs.push_back(runStart);
+                    shape.runs.push_back(lastInk + 1);
+                    runStart = -1;
+                }
+                if (runStart < 0) runStart = x;
+                lastInk = x;
+            }
+            ++x;
+        }
+        if (runStart >= 0) {
+            shape.runs.push_back(runStart);
+            shape.runs.push_back(lastInk + 1);
+        }
+    }
+    shape.first[static_cast<size_t>(source.height)] = static_cast<int>(shape.runs.size() / 2);
+}
+
+}  // namespace
+
+Shape shapeOf(const Op& op) {
+    Shape shape;
+    if (!op.source || op.minU > op.maxU || op.minV > op.maxV) return shape;
+    // The readable part as a picture of its own, then back in the picture's pixels.
+    Op::Source part = op.source;
+    part.data = op.source.row(op.minV) + static_cast<size_t>(op.minU) * 4;
+    part.width = op.maxU - op.minU + 1;
+    part.height = op.maxV - op.minV + 1;
+    const Op::Box box = opaqueBox(part);
+    if (!box.empty()) {
+        shape.x0 = box.x0 + op.minU;
+        shape.y0 = box.y0 + op.minV;
+        shape.x1 = box.x1 + op.minU;
+        shape.y1 = box.y1 + op.minV;
+    }
+    findRuns(part, shape);
+    for (int& x : shape.runs) x += op.minU;
+    shape.firstRow = op.minV;
+    return shape;
+}
+
+void coverWithin(Op& op, const Op::Box& box) {
+    op.coverChecked = true;
+    if (op.covers() || !op.plain() || box.empty()) return;
+    Op::Box c{op.x0, op.y0, op.x1, op.y1};
+    if (op.exact) {
+        c.x0 = std::max(c.x0, box.x0 - op.offU);
+        c.x1 = std::min(c.x1, box.x1 - op.offU);
+        auto in = [&](int py) {
+            const int v = std::clamp(py + op.offV, op.minV, op.maxV);
+            return v >= box.y0 && v < box.y1;
+        };
+        while (c.y0 < c.y1 && !in(c.y0)) ++c.y0;
+        while (c.y1 > c.y0 && !in(c.y1 - 1)) --c.y1;
+        if (!c.empty()) op.cover = c;
+        return;
+    }
+    if (op.unit) return;
+    // Scaled: the columns whose two taps and the rows whose two taps both lie in
+    // the box, within what the op paints (the same steps as paint()).
+    const Affine& m = op.toSpace;
+    const auto stepU = static_cast<std::int64_t>(std::llround(static_cast<double>(m.a) * 65536.0));
+    const auto originU = static_cast<std::int64_t>(std::llround(rowStartU(m, 0.5) * 65536.0));
+    int first = 0, end = op.x1;
+    limit(rowStartU(m, 0.5), m.a, op.u0, op.u1, op.x1, first, end);
+    auto columnIn = [&](int x) {
+        const Tap t = tapAt(originU + stepU * x, op.minU, op.maxU);
+        return x >= first && x < end && t.i0 >= box.x0 && t.i1 >= box.x0 && t.i0 < box.x1 && t.i1 < box.x1;
+    };
+    auto rowIn = [&](int py) {
+        const double vs = rowStartV(m, py + 0.5);
+        int f = 0, e = 1;
+        limit(vs, m.b, op.v0, op.v1, 1, f, e);
+        const Tap t = tapAt(static_cast<std::int64_t>(std::llround(vs * 65536.0)), op.minV, op.maxV);
+        return f < e && t.i0 >= box.y0 && t.i1 >= box.y0 && t.i0 < box.y1 && t.i1 < box.y1;
+    };
+    // The taps move one way along a row or a column: the pixels inside make one
+    // run, found from a pixel in it (where the box's middle is drawn) by halving
+    // towards each end. A box too small to be found covers nothing, which is safe.
+    auto run = [](int lo, int hi, double guess, auto&& in, int& from, int& to) {
+        from = to = lo;
+        if (lo >= hi || !std::isfinite(guess)) return;
+        const int g0 = static_cast<int>(std::clamp(guess, static_cast<double>(lo), static_cast<double>(hi - 1)));
+        int g = -1;
+        for (int d : {0, -1, 1, -2, 2})
+            if (g0 + d >= lo && g0 + d < hi && in(g0 + d)) {
+                g = g0 + d;
+                break;
+            }
+        if (g < 0) return;
+        int a = lo, b = g;  // the first pixel inside lies in [a, b]
+        while (a < b) {
+            const int mid = a + (b - a) / 2;
+            if (in(mid)) b = mid;
+            else a = mid + 1;
+        }
+        from = a;
+        a = g;
+        b = hi;  // the first pixel past it lies in (a, b]
+        while (a + 1 < b) {
+            const int mid = a + (b - a) / 2;
+            if (in(mid)) a = mid;
+            else b = mid;
+        }
+        to = b;
+    };
+    const double middleU = (box.x0 + box.x1) / 2.0, middleV = (box.y0 + box.y1) / 2.0;
+    const double guessX = stepU != 0 ? ((middleU * 65536.0 + 32768.0) - static_cast<double>(originU)) / static_cast<double>(stepU) : op.x0;
+    const double guessY = m.d != 0 ? (middleV + 0.5 - m.b * 0.5 - m.ty) / m.d - 0.5 : op.y0;
+    run(op.x0, op.x1, guessX, columnIn, c.x0, c.x1);
+    run(op.y0, op.y1, guessY, rowIn, c.y0, c.y1);
+    if (!c.empty()) op.cover = c;
+}
 
 int reductionLevel(const Affine& toDevice, float kx, float ky) {
     // Texture pixels per device pixel (by area); each halving of the picture halves
@@ -441,7 +904,7 @@ bool textureOp(Op& op, Texture& texture, float sx, float sy, float sw, float sh,
     op.maxV = std::min(src->height(), static_cast<int>(std::ceil(sy + sh))) - 1;
     if (op.minU > op.maxU || op.minV > op.maxV) return false;
     if (!bounds(op, texToDevice, sx, sy, sx + sw, sy + sh, frameW, frameH)) return false;
-    op.source = {src->data(), src->pitch()};
+    op.source = {src->data(), src->pitch(), src->width(), src->height()};
     op.texture = &texture;
     op.toSpace = deviceToTex;
     op.blend = blend;
@@ -453,6 +916,29 @@ bool textureOp(Op& op, Texture& texture, float sx, float sy, float sw, float sh,
         op.offU = static_cast<int>(std::floor(0.5 + deviceToTex.tx));
         op.offV = static_cast<int>(std::floor(0.5 + deviceToTex.ty));
     }
+    if (op.unit && deviceToTex.b == 0 && deviceToTex.c == 0) {
+        // Upright: the pixels it copies make a rectangle, the same columns on every
+        // row, worked out as paint() would row by row.
+        const Affine& m = deviceToTex;
+        int first = 0, end = op.x1;
+        limit(rowStartU(m, 0.5), m.a, op.u0, op.u1, op.x1, first, end);
+        first = std::max({first, op.x0, op.minU - op.offU});
+        end = std::min(end, op.maxU - op.offU + 1);
+        auto rowIn = [&](int py) {
+            int f = 0, e = 1;
+            limit(rowStartV(m, py + 0.5), m.b, op.v0, op.v1, 1, f, e);
+            return f < e;
+        };
+        int y0 = op.y0, y1 = op.y1;
+        while (y0 < y1 && !rowIn(y0)) ++y0;
+        while (y1 > y0 && !rowIn(y1 - 1)) --y1;
+        if (first >= end || y0 >= y1) return false;
+        op.x0 = first;
+        op.x1 = end;
+        op.y0 = y0;
+        op.y1 = y1;
+        op.exact = true;
+    }
     // (A halved copy is never taken as opaque; asking would bring back a full size just let go.)
     op.opaque = level == 0 && texture.isOpaque();
     op.key.serial = texture.serial();
@@ -462,7 +948,22 @@ bool textureOp(Op& op, Texture& texture, float sx, float sy, float sw, float sh,
     op.key.colour[1] = op.g;
     op.key.colour[2] = op.b;
     op.key.colour[3] = op.a;
-    fillKey(op.key, texToDevice, sx, sy, sx + sw, sy + sh);
+    if (op.exact && op.opaque && op.plain()) {
+        op.cover = {op.x0, op.y0, op.x1, op.y1};
+        op.coverChecked = true;
+    }
+    if (op.exact) {
+        op.key.straight = 1;
+        const float rows[6] = {static_cast<float>(op.offU), static_cast<float>(op.offV), static_cast<float>(op.minV),
+                               static_cast<float>(op.maxV), 0, 0};
+        std::memcpy(op.key.toDevice, rows, sizeof rows);
+        op.key.rect[0] = static_cast<float>(op.x0);
+        op.key.rect[1] = static_cast<float>(op.y0);
+        op.key.rect[2] = static_cast<float>(op.x1);
+        op.key.rect[3] = static_cast<float>(op.y1);
+    } else {
+        fillKey(op.key, texToDevice, sx, sy, sx + sw, sy + sh);
+    }
     return true;
 }
 
@@ -512,15 +1013,47 @@ void paint(const Op& op, std::uint8_t* frame, size_t pitch, int cx0, int cy0, in
         // Column taps of an unturned scaled draw: the same on every row.
         std::vector<Tap> columns;
         const bool upright = m.b == 0 && m.c == 0;
+        if (op.exact) {
+            // Straight rows: the rectangle is what it copies.
+            const bool copy = op.opaque && kMode == BlendMode::Normal && op.a == 256 && op.r == 256 && op.g == 256 &&
+                              op.b == 256;
+            for (int py = ya; py < yb; ++py) {
+                auto* row = reinterpret_cast<std::uint32_t*>(frame + static_cast<size_t>(py) * pitch) + xa;
+                const int v = std::clamp(py + op.offV, op.minV, op.maxV);
+                const auto* src = reinterpret_cast<const std::uint32_t*>(op.source.row(v)) + xa + op.offU;
+                if (copy) {
+                    std::memcpy(row, src, static_cast<size_t>(span) * 4);
+                } else if (op.shape) {
+                    // Only the runs of the row that are not clear.
+                    for (const int* r = op.shape->begin(v); r != op.shape->end(v); r += 2) {
+                        const int from = std::max(xa, r[0] - op.offU), to = std::min(xb, r[1] - op.offU);
+                        if (from < to) blendStraight<kMode>(row + (from - xa), src + (from - xa), to - from, op);
+                    }
+                } else {
+                    blendStraight<kMode>(row, src, span, op);
+                }
+            }
+            return;
+        }
+        // An upright draw reads the same columns on every row.
+        int uprightFirst = 0, uprightEnd = xb;
+        std::int64_t stepU = 0, stepV = 0, originU = 0;
+        bool stepsKnown = false;
+        if (upright) limit(rowStartU(m, ya + 0.5), du, op.u0, op.u1, xb, uprightFirst, uprightEnd);
         for (int py = ya; py < yb; ++py) {
             // Everything of a row is worked out from the row's start at device x 0,
             // never from the clip's edge, so a pixel comes out the same whatever
             // rectangle it is painted in.
             const double cy = py + 0.5;
-            const double us = m.a * 0.5 + m.c * cy + m.tx;
-            const double vs = m.b * 0.5 + m.d * cy + m.ty;
+            const double us = rowStartU(m, cy);
+            const double vs = rowStartV(m, cy);
             int first = 0, end = xb;
-            limit(us, du, op.u0, op.u1, xb, first, end);
+            if (upright) {
+                first = uprightFirst;
+                end = uprightEnd;
+            } else {
+                limit(us, du, op.u0, op.u1, xb, first, end);
+            }
             limit(vs, dv, op.v0, op.v1, xb, first, end);
             first = std::max(first, xa) - xa;
             end -= xa;
@@ -552,12 +1085,42 @@ void paint(const Op& op, std::uint8_t* frame, size_t pitch, int cx0, int cy0, in
             }
             // Scaled or turned: filtered samples, a chunk at a time, stepping in
             // 16.16 fixed point from device x 0.
-            const auto stepU = static_cast<std::int64_t>(std::llround(du * 65536.0));
-            const auto stepV = static_cast<std::int64_t>(std::llround(dv * 65536.0));
-            const auto originU = static_cast<std::int64_t>(std::llround(us * 65536.0));
+            if (!stepsKnown || !upright) {
+                stepU = static_cast<std::int64_t>(std::llround(du * 65536.0));
+                stepV = static_cast<std::int64_t>(std::llround(dv * 65536.0));
+                originU = static_cast<std::int64_t>(std::llround(us * 65536.0));
+                stepsKnown = true;  // an upright draw's are the same on every row
+            }
             const auto originV = static_cast<std::int64_t>(std::llround(vs * 65536.0));
             std::int64_t u = originU + stepU * (xa + first);
             std::int64_t v = originV + stepV * (xa + first);
+#if defined(__SSE2__)
+            if (upright && op.rows) {
+                // The two rows either side, sampled along (now or in an earlier
+                // frame), mixed down the column where either is not clear.
+                const Tap tv = tapAt(v, op.minV, op.maxV);
+                int lo0 = 0, hi0 = 0, lo1 = 0, hi1 = 0;
+                const std::uint32_t* h0 = op.rows->row(tv.i0, op.shape, lo0, hi0);
+                const std::uint32_t* h1 = tv.f == 0 ? h0 : op.rows->row(tv.i1, op.shape, lo1, hi1);
+                if (tv.f == 0) {
+                    lo1 = lo0;
+                    hi1 = hi0;
+                }
+                const int x0 = op.rows->key().x0;
+                const int from = std::max(xa + first, x0 + std::min(lo0, lo1));
+                const int to = std::min(xa + end, x0 + std::max(hi0, hi1));
+                for (int x = from; x < to; x += kChunk) {
+                    const int n = std::min(kChunk, to - x);
+                    const std::uint32_t* mixed = h0 + (x - x0);
+                    if (tv.f != 0) {
+                        downRows(h0 + (x - x0), h1 + (x - x0), n, tv.f, buffer);
+                        mixed = buffer;
+                    }
+                    blendPremultiplied<kMode>(row + (x - xa), mixed, n, op);
+                }
+                continue;
+            }
+#endif
             if (upright) {
                 // Not turned: one pair of rows for the whole row, and the column
                 // taps the same on every row, worked out once.
@@ -568,6 +1131,17 @@ void paint(const Op& op, std::uint8_t* frame, size_t pitch, int cx0, int cy0, in
                     columns.resize(static_cast<size_t>(span));
                     std::int64_t uu = originU + stepU * xa;
                     for (int k = 0; k < span; ++k, uu += stepU) columns[static_cast<size_t>(k)] = tapAt(uu, op.minU, op.maxU);
+                }
+                if (op.shape) {
+                    // Only the columns that read pixels that are not clear in either row.
+                    int a0 = 0, a1 = 0, b0 = 0, b1 = 0, lo = 0, hi = 0;
+                    inkOf(*op.shape, tv.i0, a0, a1);
+                    inkOf(*op.shape, tv.i1, b0, b1);
+                    if (a0 >= a1) a0 = b0, a1 = b1;
+                    if (b0 >= b1) b0 = a0, b1 = a1;
+                    columnsTouching(columns.data(), span, stepU, std::min(a0, b0), std::max(a1, b1), lo, hi);
+                    first = std::max(first, lo);
+                    end = std::min(end, hi);
                 }
                 for (int i = first; i < end; i += kChunk) {
                     const int n = std::min(kChunk, end - i);
@@ -583,10 +1157,21 @@ void paint(const Op& op, std::uint8_t* frame, size_t pitch, int cx0, int cy0, in
             }
             for (int i = first; i < end; i += kChunk) {
                 const int n = std::min(kChunk, end - i);
-                for (int k = 0; k < n; ++k, u += stepU, v += stepV) {
+                int k = 0;
+#if ENG_RASTER_AVX2
+                if (wide()) {
+                    k = bilinearTurnedWide(op, u, v, stepU, stepV, n, buffer);
+                    u += stepU * k;
+                    v += stepV * k;
+                }
+#endif
+                for (; k < n; ++k, u += stepU, v += stepV) {
                     const Tap tu = tapAt(u, op.minU, op.maxU), tv = tapAt(v, op.minV, op.maxV);
-                    buffer[k] = bilinear(reinterpret_cast<const std::uint32_t*>(op.source.row(tv.i0)),
-                                         reinterpret_cast<const std::uint32_t*>(op.source.row(tv.i1)), tu, tv.f);
+                    const auto* r0 = reinterpret_cast<const std::uint32_t*>(op.source.row(tv.i0));
+                    const auto* r1 = reinterpret_cast<const std::uint32_t*>(op.source.row(tv.i1));
+                    // Four clear taps sample clear.
+                    const bool clear = ((r0[tu.i0] | r0[tu.i1] | r1[tu.i0] | r1[tu.i1]) >> 24) == 0;
+                    buffer[k] = clear ? 0 : bilinear(r0, r1, tu, tv.f);
                 }
                 blendPremultiplied<kMode>(row + i, buffer, n, op);
             }

@@ -5,7 +5,10 @@
 // the rectangle being painted, so rows can be painted on several threads at once.
 #include <eng/render.hpp>
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace eng::raster {
 
@@ -15,10 +18,72 @@ struct OpKey {
     std::uint64_t serial = 0;  // the texture's; 0 for a fill
     std::int32_t level = 0;
     std::int32_t blend = 0;
+    // An upright unit-scale draw is described by the whole pixels it copies (so a
+    // move of less than a pixel that copies the same ones is no change): the
+    // offsets and rows read in toDevice, the device rectangle in rect.
+    std::int32_t straight = 0;
+    std::int32_t spare = 0;    // zero: the key has no padding bytes, as it is compared whole
     float toDevice[6] = {};    // texture (or local) units to device pixels
     float rect[4] = {};        // the drawn rectangle in those units
     std::uint32_t colour[4] = {};
     bool operator==(const OpKey& o) const;
+};
+static_assert(sizeof(OpKey) == 80, "OpKey must have no padding");
+
+// One axis of a bilinear sample: the two texture pixels either side of the
+// sampling point (kept inside the readable ones) and the weight of the second.
+struct Tap {
+    int i0, i1;
+    std::uint32_t f;  // 0..256
+};
+
+// What a frame learns once of the part of a picture that draws read: a large
+// rectangle of opaque pixels, and for each row the runs of pixels outside which
+// the row is clear (clear gaps of a few pixels stay inside a run), all in the
+// picture's pixels.
+struct Shape {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the opaque rectangle; empty when none
+    int firstRow = 0;                     // the part's first row
+    std::vector<int> first;               // per row of the part: its runs' start in runs, and one more
+    std::vector<int> runs;                // x0, x1 of each run
+    // The runs of row y, as pairs from `begin` to `end`.
+    const int* begin(int y) const { return runs.data() + 2 * first[static_cast<size_t>(y - firstRow)]; }
+    const int* end(int y) const { return runs.data() + 2 * first[static_cast<size_t>(y - firstRow) + 1]; }
+};
+
+// The rows of an upright scaled draw's texture, each sampled along the row at the
+// draw's device columns (premultiplied, the first half of a bilinear sample):
+// kept while the draw keeps its texture, horizontal scale and horizontal place,
+// so that the frames after need only mix two of them down the column. Each row
+// is sampled the first time a painting thread needs it.
+class SampledRows {
+public:
+    struct Key {
+        std::uint64_t serial = 0;
+        const std::uint8_t* data = nullptr;
+        size_t pitch = 0;
+        std::int64_t originU = 0, stepU = 0;
+        int x0 = 0, x1 = 0, minU = 0, maxU = 0, minV = 0, maxV = 0;
+        bool operator==(const Key&) const = default;
+    };
+    // Starts over for the key (keeping the memory it has); false when there is
+    // no memory for it.
+    bool reset(const Key& key);
+    const Key& key() const { return key_; }
+    size_t bytes() const { return capacity_ * 4; }
+    // Row v sampled at columns x0 .. x1 of the key (v in minV .. maxV), and the
+    // columns [lo, hi) (from x0) outside which it is clear; shape, when given, is
+    // the source's.
+    const std::uint32_t* row(int v, const Shape* shape, int& lo, int& hi);
+
+private:
+    Key key_;
+    std::vector<Tap> columns_;
+    PixelBuffer pixels_;   // memory that goes back to the system when freed
+    size_t capacity_ = 0;  // in pixels
+    std::unique_ptr<std::atomic<std::uint8_t>[]> state_;  // per row: 0 to do, 1 being sampled, 2 done
+    std::unique_ptr<int[]> extent_;                       // per row: lo, hi
+    size_t rowsCapacity_ = 0;
 };
 
 struct Op {
@@ -30,6 +95,7 @@ struct Op {
     struct Source {
         const std::uint8_t* data = nullptr;  // nullptr: a fill
         size_t pitch = 0;
+        int width = 0, height = 0;
         const std::uint8_t* row(int y) const { return data + pitch * static_cast<size_t>(y); }
         explicit operator bool() const { return data != nullptr; }
     } source;
@@ -43,8 +109,37 @@ struct Op {
     bool unit = false;
     int offU = 0, offV = 0;
     bool opaque = false;  // the texture has no transparent pixel
+    // Upright unit-scale: [x0, x1) x [y0, y1) is exactly what it paints.
+    bool exact = false;
     Texture* texture = nullptr;  // while the frame is painted only
+    SampledRows* rows = nullptr;  // an upright scaled draw's kept rows, when the frame has them
+    const Shape* shape = nullptr;  // its source's, when the frame has it
+
+    // The device pixels it paints opaque, whatever lay under them: its whole
+    // rectangle for a straight copy of an opaque picture, else (once worked out
+    // by coverWithin) where it reads only opaque pixels.
+    struct Box {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x0 >= x1 || y0 >= y1; }
+        bool contains(int ax0, int ay0, int ax1, int ay1) const { return x0 <= ax0 && y0 <= ay0 && x1 >= ax1 && y1 >= ay1; }
+    } cover;
+    bool covers() const { return !cover.empty(); }
+    bool coverChecked = false;  // cover is worked out (empty or not)
+    // Drawn plainly (no tint, no fade, blended normally) and upright: it may cover.
+    bool plain() const {
+        return source && blend == BlendMode::Normal && a == 256 && r == 256 && g == 256 && b == 256 && toSpace.b == 0 &&
+               toSpace.c == 0;
+    }
 };
+
+// Looks once at every pixel of the source that the op may read.
+Shape shapeOf(const Op& op);
+// Sets op.cover to the device pixels where the plain op reads only pixels of the
+// opaque box (in its source's pixels).
+void coverWithin(Op& op, const Op::Box& box);
+
+// An upright scaled draw whose rows can be kept (SampledRows); its key.
+bool sampledRowsKey(const Op& op, SampledRows::Key& key);
 
 // How many times to halve a picture drawn with this transform (its pixels scaled
 // by kx, ky into local units) so that the copy is sampled at about one pixel per

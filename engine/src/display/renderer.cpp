@@ -248,6 +248,7 @@ void Renderer::windowResized() {
         target_.reset(SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888));
         if (!soft_) soft_ = std::make_unique<detail::SoftwareFrame>();
         soft_->invalidate();
+        showPending_ = true;
         shown_ = std::make_unique<detail::UploadedTexture>(
             SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_),
             renderer_);
@@ -265,9 +266,21 @@ void Renderer::renderFrame(Node& stage, const std::function<void(RenderContext&)
         if (overlay) overlay(rc);
         soft_->paint(target_.get());
         if (window_ && shown_ && shown_->texture) {
-            SDL_UpdateTexture(shown_->texture, nullptr, target_->pixels, target_->pitch);
-            SDL_RenderCopy(renderer_.get(), shown_->texture, nullptr, nullptr);
-            if (present) SDL_RenderPresent(renderer_.get());
+            // Only what was painted again goes to the texture; a frame in which
+            // nothing changed is not shown again.
+            const detail::FrameStats& painted = soft_->stats();
+            if (painted.x1 > painted.x0 && painted.y1 > painted.y0) {
+                const SDL_Rect box{painted.x0, painted.y0, painted.x1 - painted.x0, painted.y1 - painted.y0};
+                const auto* from = static_cast<const Uint8*>(target_->pixels) +
+                                   static_cast<size_t>(box.y) * target_->pitch + static_cast<size_t>(box.x) * 4;
+                SDL_UpdateTexture(shown_->texture, &box, from, target_->pitch);
+                showPending_ = true;
+            }
+            if (present && showPending_) {
+                SDL_RenderCopy(renderer_.get(), shown_->texture, nullptr, nullptr);
+                SDL_RenderPresent(renderer_.get());
+                showPending_ = false;
+            }
         }
         hasFrame_ = true;
         return;
@@ -328,6 +341,10 @@ int Renderer::lastCachedDrawCalls() const { return soft_ ? soft_->stats().cached
 
 void Renderer::repaintWhole() {
     if (soft_) soft_->invalidate();
+}
+
+std::vector<std::uint32_t> Renderer::lastFramePaintedWhole() {
+    return soft_ ? soft_->lastPaintedWhole() : std::vector<std::uint32_t>{};
 }
 
 void Renderer::inParallel(int count, const std::function<void(int)>& fn) {

@@ -38,6 +38,7 @@ void pumpEvents(Engine& engine) {
             case SDL_WINDOWEVENT:
                 if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     engine.resize(ev.window.data1, ev.window.data2);
+                if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) engine.renderer().windowExposed();
                 // A window that loses focus will not hear the finger lift.
                 if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     finger = -1;
