@@ -193,6 +193,7 @@ void SoftwareFrame::paint(SDL_Surface* target) {
     if (!target || target->w != width_ || target->h != height_) return;
     if (width_ != lastWidth_ || height_ != lastHeight_) {
         full_ = true;
+        settle_ = 2;
         cache_ = PixelBuffer();
         cacheOps_ = 0;
         cacheKeys_.clear();
@@ -243,35 +244,45 @@ void SoftwareFrame::paint(SDL_Surface* target) {
     }
 
     // The bottom layers that stayed the same: kept composed once they have stayed
-    // so for two frames, and used while they stay so.
+    // so for a few frames, and used while they stay so.
     int prefix = 0;
     while (prefix < static_cast<int>(std::min(ops_.size(), last_.size())) &&
            ops_[static_cast<size_t>(prefix)].key == last_[static_cast<size_t>(prefix)].key)
         ++prefix;
+    ages_.resize(ops_.size());
+    for (size_t i = 0; i < ops_.size(); ++i) ages_[i] = static_cast<int>(i) < prefix ? std::min(ages_[i] + 1, 1 << 20) : 0;
     coverTiles(ops_, covers_, tileCovers_);
     bool cacheValid = cache_ && cacheOps_ > 0 && cacheOps_ <= static_cast<int>(ops_.size());
     for (int i = 0; cacheValid && i < cacheOps_; ++i)
         cacheValid = ops_[static_cast<size_t>(i)].key == cacheKeys_[static_cast<size_t>(i)];
+    if (cacheOps_ > 0 && !cacheValid) {
+        // Layers that changed sooner than they took to settle (a wave that steps
+        // a pixel every few frames) are kept only once they have stayed twice as
+        // long; layers that lasted set the wait back.
+        settle_ = cacheLife_ < settle_ ? std::min(2 * settle_, kLongestSettle) : cacheLife_ >= kLongestSettle ? 2 : settle_;
+    }
     if (!cacheValid || !worthKeeping(cacheOps_)) cacheOps_ = 0;
-    stableFrames_ = prefix > 0 && prefix == lastPrefix_ ? stableFrames_ + 1 : 0;
-    lastPrefix_ = prefix;
+    int settled = 0;  // the ages fall from the bottom up
+    while (settled < prefix && ages_[static_cast<size_t>(settled)] >= settle_) ++settled;
     keepSampledRows();
     const int bands = tilesY_;
-    if (prefix > cacheOps_ && stableFrames_ >= 2 && worthKeeping(prefix)) {
+    if (settled > cacheOps_ && worthKeeping(settled)) {
         if (!cache_) cache_ = PixelBuffer(width_, height_, 4);
         if (cache_) {
             const int keep = cacheOps_;  // what the cache holds now
             painters_.run(bands, [&](int band) {
                 const int y0 = band * kTileH, y1 = std::min(height_, y0 + kTileH);
-                paintRect(cache_.data(), cache_.pitch(), 0, y0, width_, y1, keep, prefix,
+                paintRect(cache_.data(), cache_.pitch(), 0, y0, width_, y1, keep, settled,
                           keep > 0 ? Under::Kept : Under::Black);
             });
-            cacheOps_ = prefix;
+            cacheOps_ = settled;
+            cacheLife_ = 0;
             cacheKeys_.clear();
-            for (int i = 0; i < prefix; ++i) cacheKeys_.push_back(ops_[static_cast<size_t>(i)].key);
+            for (int i = 0; i < settled; ++i) cacheKeys_.push_back(ops_[static_cast<size_t>(i)].key);
             stats_.cacheRebuilt = true;
         }
     }
+    ++cacheLife_;
     // Kept layers no longer in use give their memory back.
     if (cacheOps_ == 0) cache_ = PixelBuffer();
     stats_.cachedOps = cacheOps_;

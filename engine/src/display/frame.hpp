@@ -68,7 +68,11 @@ private:
     PixelBuffer cache_;
     std::vector<raster::OpKey> cacheKeys_;
     int cacheOps_ = 0;
-    int lastPrefix_ = 0, stableFrames_ = 0;
+    // How many frames each op has stayed the same, counted among the bottom ops
+    // that all did; how many the kept layers wait for (settle_) and have served.
+    std::vector<int> ages_;
+    static constexpr int kLongestSettle = 64;
+    int settle_ = 2, cacheLife_ = 0;
     std::vector<std::uint8_t> tiles_;
     int tilesX_ = 0, tilesY_ = 0;
     std::vector<int> covers_;  // this frame's ops that hide what lies under them, in order
