@@ -92,6 +92,12 @@ TEST(DisplayFrame, PaintingWhatChangedGivesTheWholeFrame) {
         if (frame == 30) back->x += 3;  // the bottom layer itself
         e.render();
         const std::vector<std::uint8_t> painted = frameBytes(e);
+        // The same draw calls each painted plainly, without anything the frame
+        // keeps between frames (kept rows, pictures' shapes and premultiplied copies).
+        const std::vector<std::uint32_t> plain = e.renderer().lastFramePaintedWhole();
+        ASSERT_EQ(plain.size() * 4, painted.size());
+        ASSERT_TRUE(std::memcmp(plain.data(), painted.data(), painted.size()) == 0)
+            << "the frame painted in parts differs from its draw calls painted plainly";
         if (e.renderer().lastCachedDrawCalls() > 0) ++kept;
         e.renderer().repaintWhole();
         e.render();

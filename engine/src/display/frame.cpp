@@ -81,6 +81,9 @@ void SoftwareFrame::paintRect(std::uint8_t* pixels, size_t pitch, int x0, int y0
 
 void SoftwareFrame::findCovers(const std::vector<int>& match) {
     covers_.clear();
+    const size_t premultiplyBudget = static_cast<size_t>(width_) * height_ / 4;
+    size_t premultiplied = 0;
+    for (const auto& [id, known] : shapes_) premultiplied += known.shape->premultiplied.size();
     for (int i = 0; i < static_cast<int>(ops_.size()); ++i) {
         raster::Op& op = ops_[static_cast<size_t>(i)];
         if (op.texture && op.source) {
@@ -90,6 +93,14 @@ void SoftwareFrame::findCovers(const std::vector<int>& match) {
                 known = shapes_.emplace(id, KnownShape{std::make_unique<raster::Shape>(raster::shapeOf(op))}).first;
             if (known != shapes_.end()) {
                 known->second.lastUsed = clock_;
+                // A turned draw samples each pixel from four taps: they are
+                // premultiplied once, not on every frame, while the copies take
+                // at most a quarter of a frame.
+                if ((op.toSpace.b != 0 || op.toSpace.c != 0) && known->second.shape->premultiplied.empty()) {
+                    raster::premultiplyPart(op, *known->second.shape,
+                                           premultiplied < premultiplyBudget ? premultiplyBudget - premultiplied : 0);
+                    premultiplied += known->second.shape->premultiplied.size();
+                }
                 op.shape = known->second.shape.get();
             }
         }

@@ -346,11 +346,14 @@ ENG_WIDE __m256i premultiplyWide(__m256i x) {
     return _mm256_srli_epi16(_mm256_add_epi16(m, _mm256_srli_epi16(m, 8)), 8);
 }
 
-// Two taps of a row mixed by the second's weight w1 (of 256).
-ENG_WIDE __m256i alongRowWide(__m256i p0, __m256i p1, __m256i w1) {
+// Two premultiplied taps of a row mixed by the second's weight w1 (of 256) ...
+ENG_WIDE __m256i mixAlongWide(__m256i p0, __m256i p1, __m256i w1) {
     const __m256i w0 = _mm256_sub_epi16(_mm256_set1_epi16(256), w1);
-    return _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(premultiplyWide(p0), w0), _mm256_mullo_epi16(premultiplyWide(p1), w1)), 8);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(p0, w0), _mm256_mullo_epi16(p1, w1)), 8);
+}
+// ... and two straight ones.
+ENG_WIDE __m256i alongRowWide(__m256i p0, __m256i p1, __m256i w1) {
+    return mixAlongWide(premultiplyWide(p0), premultiplyWide(p1), w1);
 }
 
 ENG_WIDE __m256i downWide(__m256i h0, __m256i h1, __m256i w0, __m256i w1) {
@@ -413,6 +416,7 @@ __attribute__((target("avx2"))) int bilinearRowWide(const std::uint32_t* r0, con
 // i0 (and i1 = i0 + 1), kept in [lo, hi], and their weights.
 struct WideTaps {
     __m256i i0, i1, f;
+    __m256i pair;  // the first of two neighbours read together: i0 kept in [lo - 1, hi]
 };
 ENG_WIDE WideTaps tapsWide(std::int64_t pos, std::int64_t step, int lo, int hi) {
     const std::int64_t p = pos - 32768;
@@ -425,21 +429,83 @@ ENG_WIDE WideTaps tapsWide(std::int64_t pos, std::int64_t step, int lo, int hi) 
     const __m256i l = _mm256_set1_epi32(lo), h = _mm256_set1_epi32(hi);
     const __m256i next = _mm256_add_epi32(i, _mm256_set1_epi32(1));
     return {_mm256_min_epi32(_mm256_max_epi32(i, l), h), _mm256_min_epi32(_mm256_max_epi32(next, l), h),
-            _mm256_and_si256(_mm256_srai_epi32(low, 8), _mm256_set1_epi32(255))};
+            _mm256_and_si256(_mm256_srai_epi32(low, 8), _mm256_set1_epi32(255)),
+            _mm256_min_epi32(_mm256_max_epi32(i, _mm256_sub_epi32(l, _mm256_set1_epi32(1))), h)};
+}
+
+template <bool Premultiplied>
+ENG_WIDE __m256i alongTapsWide(__m256i p0, __m256i p1, __m256i w1) {
+    if constexpr (Premultiplied) return mixAlongWide(p0, p1, w1);
+    else return alongRowWide(p0, p1, w1);
+}
+
+// A turned draw's eight samples from their taps: the first and second taps of
+// the row above (a00, a01) and below (a10, a11), premultiplied or not; eight
+// whose taps are all clear sample clear.
+template <bool Premultiplied>
+ENG_WIDE __m256i turnedSamples(__m256i a00, __m256i a01, __m256i a10, __m256i a11, const WideTaps& tu,
+                               const WideTaps& tv) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i any = _mm256_srli_epi32(_mm256_or_si256(_mm256_or_si256(a00, a01), _mm256_or_si256(a10, a11)), 24);
+    if (_mm256_testz_si256(any, any)) return zero;
+    __m256i fuLo, fuHi, fvLo, fvHi;
+    spread(tu.f, fuLo, fuHi);
+    spread(tv.f, fvLo, fvHi);
+    const __m256i c256 = _mm256_set1_epi16(256);
+    const __m256i lo =
+        downWide(alongTapsWide<Premultiplied>(_mm256_unpacklo_epi8(a00, zero), _mm256_unpacklo_epi8(a01, zero), fuLo),
+                 alongTapsWide<Premultiplied>(_mm256_unpacklo_epi8(a10, zero), _mm256_unpacklo_epi8(a11, zero), fuLo),
+                 _mm256_sub_epi16(c256, fvLo), fvLo);
+    const __m256i hi =
+        downWide(alongTapsWide<Premultiplied>(_mm256_unpackhi_epi8(a00, zero), _mm256_unpackhi_epi8(a01, zero), fuHi),
+                 alongTapsWide<Premultiplied>(_mm256_unpackhi_epi8(a10, zero), _mm256_unpackhi_epi8(a11, zero), fuHi),
+                 _mm256_sub_epi16(c256, fvHi), fvHi);
+    return _mm256_packus_epi16(lo, hi);
+}
+
+// The two neighbours at each of eight indices (into rows of 32-bit pixels from
+// base), gathered as pairs: the firsts and the seconds.
+ENG_WIDE void gatherPairs(const int* base, __m256i index, __m256i& first, __m256i& second) {
+    // Pixels 0, 1, 4, 5 and 2, 3, 6, 7, so that the pairs' halves come out in order.
+    const __m256i order = _mm256_permute4x64_epi64(index, _MM_SHUFFLE(3, 1, 2, 0));
+    const auto* pairs = reinterpret_cast<const long long*>(base);
+    const __m256 a = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm256_castsi256_si128(order), 4));
+    const __m256 b = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm256_extracti128_si256(order, 1), 4));
+    first = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+    second = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
 }
 
 // bilinear() for eight pixels of a turned draw at a time, each with its own
-// taps (stepping u and v from the first), with the same arithmetic; eight whose
-// taps are all clear sample clear at once. Returns how many it sampled into out.
+// taps (stepping u and v from the first), with the same arithmetic. Where the
+// shape has the source's part premultiplied, with its edge columns repeated
+// either side, each pair of taps along a row is read at once from it. Returns
+// how many it sampled into out.
 __attribute__((target("avx2"))) int bilinearTurnedWide(const Op& op, std::int64_t u, std::int64_t v,
                                                        std::int64_t stepU, std::int64_t stepV, int n,
                                                        std::uint32_t* out) {
     // Eight steps must stay within 32 bits.
     if (std::abs(stepU) > (1 << 27) || std::abs(stepV) > (1 << 27)) return 0;
-    const __m256i zero = _mm256_setzero_si256();
+    int k = 0;
+    if (op.shape && !op.shape->premultiplied.empty()) {
+        const Shape& shape = *op.shape;
+        const int* base = reinterpret_cast<const int*>(shape.premultiplied.data());
+        const int stride = shape.columns + 2;
+        const __m256i words = _mm256_set1_epi32(stride);
+        // Where a pixel's pair starts: its row in the part, its column from the repeated one before the first.
+        const __m256i start = _mm256_set1_epi32(shape.firstRow * stride + shape.firstColumn - 1);
+        for (; k + 8 <= n; k += 8) {
+            const WideTaps tu = tapsWide(u + stepU * k, stepU, op.minU, op.maxU);
+            const WideTaps tv = tapsWide(v + stepV * k, stepV, op.minV, op.maxV);
+            const __m256i column = _mm256_sub_epi32(tu.pair, start);
+            __m256i a00, a01, a10, a11;
+            gatherPairs(base, _mm256_add_epi32(_mm256_mullo_epi32(tv.i0, words), column), a00, a01);
+            gatherPairs(base, _mm256_add_epi32(_mm256_mullo_epi32(tv.i1, words), column), a10, a11);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), turnedSamples<true>(a00, a01, a10, a11, tu, tv));
+        }
+        return k;
+    }
     const auto* base = reinterpret_cast<const int*>(op.source.data);
     const __m256i words = _mm256_set1_epi32(static_cast<int>(op.source.pitch / 4));
-    int k = 0;
     for (; k + 8 <= n; k += 8) {
         const WideTaps tu = tapsWide(u + stepU * k, stepU, op.minU, op.maxU);
         const WideTaps tv = tapsWide(v + stepV * k, stepV, op.minV, op.maxV);
@@ -448,22 +514,7 @@ __attribute__((target("avx2"))) int bilinearTurnedWide(const Op& op, std::int64_
         const __m256i a01 = _mm256_i32gather_epi32(base, _mm256_add_epi32(row0, tu.i1), 4);
         const __m256i a10 = _mm256_i32gather_epi32(base, _mm256_add_epi32(row1, tu.i0), 4);
         const __m256i a11 = _mm256_i32gather_epi32(base, _mm256_add_epi32(row1, tu.i1), 4);
-        const __m256i any = _mm256_srli_epi32(_mm256_or_si256(_mm256_or_si256(a00, a01), _mm256_or_si256(a10, a11)), 24);
-        if (_mm256_testz_si256(any, any)) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), zero);
-            continue;
-        }
-        __m256i fuLo, fuHi, fvLo, fvHi;
-        spread(tu.f, fuLo, fuHi);
-        spread(tv.f, fvLo, fvHi);
-        const __m256i c256 = _mm256_set1_epi16(256);
-        const __m256i lo = downWide(alongRowWide(_mm256_unpacklo_epi8(a00, zero), _mm256_unpacklo_epi8(a01, zero), fuLo),
-                                    alongRowWide(_mm256_unpacklo_epi8(a10, zero), _mm256_unpacklo_epi8(a11, zero), fuLo),
-                                    _mm256_sub_epi16(c256, fvLo), fvLo);
-        const __m256i hi = downWide(alongRowWide(_mm256_unpackhi_epi8(a00, zero), _mm256_unpackhi_epi8(a01, zero), fuHi),
-                                    alongRowWide(_mm256_unpackhi_epi8(a10, zero), _mm256_unpackhi_epi8(a11, zero), fuHi),
-                                    _mm256_sub_epi16(c256, fvHi), fvHi);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_packus_epi16(lo, hi));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), turnedSamples<false>(a00, a01, a10, a11, tu, tv));
     }
     return k;
 }
@@ -781,6 +832,31 @@ Shape shapeOf(const Op& op) {
     for (int& x : shape.runs) x += op.minU;
     shape.firstRow = op.minV;
     return shape;
+}
+
+void premultiplyPart(const Op& op, Shape& shape, size_t largest) {
+    const int w = op.maxU - op.minU + 1, h = op.maxV - op.minV + 1;
+    if (!op.source || w <= 0 || h <= 0 || static_cast<size_t>(w + 2) * h > largest || !shape.premultiplied.empty()) return;
+    shape.firstColumn = op.minU;
+    shape.columns = w;
+    // Each row with its first and last pixels repeated either side: the taps
+    // kept inside the part read them as a pair.
+    shape.premultiplied.resize(static_cast<size_t>(w + 2) * h);
+    std::uint32_t* out = shape.premultiplied.data();
+    for (int y = op.minV; y <= op.maxV; ++y, out += w + 2) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(op.source.row(y)) + op.minU;
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t p = row[x], a = p >> 24;
+            // Each colour times alpha / 255, rounded as the sampling's premultiply does.
+            auto times = [a](std::uint32_t c) {
+                const std::uint32_t m = c * a + 128;
+                return (m + (m >> 8)) >> 8;
+            };
+            out[x + 1] = (p & 0xff000000u) | (times((p >> 16) & 255) << 16) | (times((p >> 8) & 255) << 8) | times(p & 255);
+        }
+        out[0] = out[1];
+        out[w + 1] = out[w];
+    }
 }
 
 void coverWithin(Op& op, const Op::Box& box) {
