@@ -61,7 +61,7 @@ TEST(DisplayText, EveryLanguageGetsRealGlyphs) {
             for (char32_t cp : codePoints(s.text)) {
                 if (cp == ' ') continue;
                 bool provided = std::any_of(chain.begin(), chain.end(),
-                                            [cp](const eng::FontFace& f) { return TTF_GlyphIsProvided32(f.font, cp); });
+                                            [cp](const eng::FontFace& f) { return TTF_GlyphIsProvided32(f.probe, cp); });
                 EXPECT_TRUE(provided) << family << " " << s.language << " U+" << std::hex << static_cast<unsigned>(cp);
             }
             eng::TextStyle style;
@@ -82,6 +82,36 @@ TEST(DisplayText, EveryLanguageGetsRealGlyphs) {
             t->removeSelf();
         }
     }
+}
+
+// Each face at each size holds memory: a text opens at its size only the
+// fallback faces whose letters it uses, and the same text looks the same either way.
+TEST(DisplayText, FallbackFacesOpenOnlyForTheLettersThatNeedThem) {
+    DisplayHost host;
+    eng::Engine& e = host.engine();
+    eng::TextStyle style;
+    style.font = "PrintBold";
+    style.size = 23;  // a size no other text here uses
+    const int pixelSize = static_cast<int>(std::lround(style.size * e.renderer().pixelsPerUnit()));
+    std::vector<eng::FontFace>& chain = e.assets().fonts(style.font, pixelSize);
+    ASSERT_GT(chain.size(), 1u);
+    auto opened = [&] {
+        std::vector<std::string> files;
+        for (size_t i = 1; i < chain.size(); ++i)
+            if (chain[i].font) files.push_back(chain[i].file);
+        return files;
+    };
+    ASSERT_NE(chain.front().font, nullptr);
+
+    e.newText(nullptr, "Puzzle Settings", style);
+    EXPECT_TRUE(opened().empty()) << "a Latin text opened " << opened().front();
+
+    eng::Text* japanese = e.newText(nullptr, "パズルの設定", style);
+    EXPECT_GT(japanese->contentWidth(), 40);
+    const std::vector<std::string> files = opened();
+    ASSERT_EQ(files.size(), 1u);
+    const auto& used = *std::find_if(chain.begin(), chain.end(), [&](const eng::FontFace& f) { return f.file == files[0]; });
+    for (char32_t cp : codePoints("パズルの設定")) EXPECT_TRUE(TTF_GlyphIsProvided32(used.font, cp));
 }
 
 TEST(DisplayText, ArabicIsShapedIntoJoinedLetters) {

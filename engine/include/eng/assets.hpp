@@ -50,10 +50,15 @@ struct FontClose {
 class DecodeWorkers;
 }  // namespace detail
 
-// One font file at one pixel size.
+// One font file at one pixel size. A fallback is opened at its size only once a
+// text needs one of its letters (Assets::open); until then `probe`, the same file
+// opened once at a size of its own, tells which letters it has.
 struct FontFace {
-    TTF_Font* font = nullptr;
+    TTF_Font* font = nullptr;   // nullptr: a fallback not opened at this size yet
+    TTF_Font* probe = nullptr;  // never nullptr in a chain
     std::string file;
+    int index = 0;
+    int pixelSize = 0;
 };
 
 // Files whose decoding has started ahead of need; they stay decoded (or
@@ -101,8 +106,12 @@ public:
     // someone still wants has finished, and those nobody wants were dropped.
     void waitForDecodes();
 
-    // The primary font of a family at a pixel size, then the fallback fonts.
-    const std::vector<FontFace>& fonts(const std::string& family, int pixelSize);
+    // The primary font of a family at a pixel size (opened), then the fallback
+    // fonts (opened by open() when a text uses them).
+    std::vector<FontFace>& fonts(const std::string& family, int pixelSize);
+    // The face at its chain's pixel size, opened now if it was not; nullptr when
+    // it cannot be.
+    TTF_Font* open(FontFace& face);
 
     // The engine's decoders, for tests and benchmarks: a picture file as BGRA
     // pixels (`halvings` times halved), a mask file as coverage; empty with

@@ -540,7 +540,7 @@ TTF_Font* Assets::openFont(const FontEntry& entry, int pixelSize) {
     return f;
 }
 
-const std::vector<FontFace>& Assets::fonts(const std::string& family, int pixelSize) {
+std::vector<FontFace>& Assets::fonts(const std::string& family, int pixelSize) {
     if (!registryRead_) readFontRegistry();
     pixelSize = std::clamp(pixelSize, 1, 2000);
     std::string key = family + "@" + std::to_string(pixelSize);
@@ -557,12 +557,24 @@ const std::vector<FontFace>& Assets::fonts(const std::string& family, int pixelS
         fam = families_.find("system");
     }
     if (fam != families_.end())
-        if (TTF_Font* f = openFont(fam->second, pixelSize)) chain.push_back({f, fam->second.file});
+        if (TTF_Font* f = openFont(fam->second, pixelSize))
+            chain.push_back({f, f, fam->second.file, fam->second.index, pixelSize});
+    // Which letters a file has does not depend on the size: each fallback is
+    // opened once at one size to tell, and at a text's size only when it is used
+    // (most texts need none, and each face at each size holds memory).
+    constexpr int kProbeSize = 16;
     for (const FontEntry& e : fallbacks_) {
         if (!chain.empty() && e.file == chain.front().file) continue;
-        if (TTF_Font* f = openFont(e, pixelSize)) chain.push_back({f, e.file});
+        if (TTF_Font* probe = openFont(e, kProbeSize)) chain.push_back({nullptr, probe, e.file, e.index, pixelSize});
     }
+    // The first face sets the line's metrics: it is always open.
+    if (!chain.empty() && !open(chain.front())) chain.clear();
     return chains_[key] = std::move(chain);
+}
+
+TTF_Font* Assets::open(FontFace& face) {
+    if (!face.font) face.font = openFont({face.file, face.index}, face.pixelSize);
+    return face.font;
 }
 
 }  // namespace eng

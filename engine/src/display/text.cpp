@@ -146,7 +146,7 @@ struct Run {
 // Splits a line into runs of one font, one script and one direction.
 std::vector<Run> splitRuns(const std::string& line, const std::vector<FontFace>& chain) {
     std::vector<Run> runs;
-    auto provides = [&](size_t f, char32_t c) { return TTF_GlyphIsProvided32(chain[f].font, c) != 0; };
+    auto provides = [&](size_t f, char32_t c) { return TTF_GlyphIsProvided32(chain[f].probe, c) != 0; };
     for (auto [cp, at] : decodeUtf8(line)) {
         CharClass cc = classify(cp);
         if (!runs.empty()) {
@@ -181,7 +181,7 @@ std::vector<Run> splitRuns(const std::string& line, const std::vector<FontFace>&
     return runs;
 }
 
-Coverage renderLine(const std::string& line, const std::vector<FontFace>& chain, int& lineSkip) {
+Coverage renderLine(const std::string& line, std::vector<FontFace>& chain, Assets& assets, int& lineSkip) {
     lineSkip = TTF_FontLineSkip(chain.front().font);
     std::vector<Run> runs = splitRuns(line, chain);
     // The first letter sets the line's direction; a right-to-left line shows its
@@ -198,7 +198,8 @@ Coverage renderLine(const std::string& line, const std::vector<FontFace>& chain,
     std::vector<Piece> pieces;
     int width = 0;
     for (const Run& r : runs) {
-        TTF_Font* font = chain[r.font].font;
+        TTF_Font* font = assets.open(chain[r.font]);
+        if (!font) font = chain.front().font;
         std::string text = line.substr(r.begin, r.end - r.begin);
         TTF_SetFontDirection(font, r.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
         TTF_SetFontScriptName(font, r.script ? r.script : "Zyyy");
@@ -285,7 +286,7 @@ void Text::render() {
     renderedScale_ = ppu;
     rendered_.reset();
     const int pixelSize = std::max(1, static_cast<int>(std::lround(style_.size * ppu)));
-    const std::vector<FontFace>& chain = engine_->assets().fonts(style_.font, pixelSize);
+    std::vector<FontFace>& chain = engine_->assets().fonts(style_.font, pixelSize);
     if (chain.empty()) {
         width_ = height_ = 0;
         ink_ = {};
@@ -301,7 +302,7 @@ void Text::render() {
         size_t nl = text_.find('\n', start);
         std::string line = text_.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
         int skip = 0;
-        lines.push_back(renderLine(line, chain, skip));
+        lines.push_back(renderLine(line, chain, engine_->assets(), skip));
         tops.push_back(blockH);
         blockW = std::max(blockW, lines.back().width);
         blockH += nl == std::string::npos ? lines.back().height : skip;
