@@ -35,4 +35,14 @@ bool alertsKey(Alerts& alerts, const KeyEvent& event);
 // a folder or a device in the file's place is refused.
 bool writeWhole(const std::string& path, const std::string& bytes, std::string* error);
 
+// Why a whole file could not be read into text (kind None: it was).
+struct ReadTrouble {
+    enum Kind { None, Missing, Unreadable, Folder, NotAFile, TooLarge } kind = None;
+    std::string error;  // the system's words, for Missing and Unreadable
+};
+// Reads a whole file that is a plain file (or a pipe, read to its end, where
+// pipes is set), of at most `most` bytes. Without pipes it is opened without
+// waiting, so that a pipe or a device in its place cannot block the caller.
+ReadTrouble readWhole(const std::string& path, std::string& text, bool pipes, size_t most);
+
 }  // namespace eng::detail

@@ -8,17 +8,16 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include "../services.hpp"
 #include "decode.hpp"
 #include "workers.hpp"
 
-#include <fcntl.h>
 #include <malloc.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <limits>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -430,27 +429,21 @@ namespace {
 // or a device in its place would block the game at its first text) and read only
 // when it is a plain file.
 std::string readFontList(const std::string& path, std::string& text) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? "is missing" : std::string("cannot be read (") + std::strerror(errno) + ")";
-    struct stat st{};
-    std::string problem;
-    if (::fstat(fd, &st) != 0)
-        problem = std::string("cannot be read (") + std::strerror(errno) + ")";
-    else if (S_ISDIR(st.st_mode))
-        problem = "is a folder";
-    else if (!S_ISREG(st.st_mode))
-        problem = "is not a plain file";
-    char buf[4096];
-    while (problem.empty()) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) problem = std::string("cannot be read (") + std::strerror(errno) + ")";
-        if (n <= 0) break;
-        text.append(buf, static_cast<size_t>(n));
+    const detail::ReadTrouble t = detail::readWhole(path, text, false, std::numeric_limits<size_t>::max());
+    switch (t.kind) {
+    case detail::ReadTrouble::None:
+        break;
+    case detail::ReadTrouble::Missing:
+        return "is missing";
+    case detail::ReadTrouble::Folder:
+        return "is a folder";
+    case detail::ReadTrouble::NotAFile:
+        return "is not a plain file";
+    case detail::ReadTrouble::Unreadable:
+    case detail::ReadTrouble::TooLarge:
+        return "cannot be read (" + t.error + ")";
     }
-    ::close(fd);
-    if (problem.empty() && text.find('\0') != std::string::npos) problem = "is not a text file";
-    return problem;
+    return text.find('\0') != std::string::npos ? "is not a text file" : "";
 }
 
 }  // namespace

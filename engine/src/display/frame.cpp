@@ -26,9 +26,13 @@ void SoftwareFrame::begin(int width, int height, double clockMs) {
     ops_.clear();
 }
 
+SoftwareFrame::TileRange SoftwareFrame::tilesOf(const raster::Op& op) const {
+    return {std::clamp(op.x0 / kTileW, 0, tilesX_), std::clamp(op.y0 / kTileH, 0, tilesY_),
+            std::clamp((op.x1 + kTileW - 1) / kTileW, 0, tilesX_), std::clamp((op.y1 + kTileH - 1) / kTileH, 0, tilesY_)};
+}
+
 void SoftwareFrame::markDamage(const raster::Op& op, int at, const std::vector<int>& hiddenBy) {
-    const int tx0 = std::clamp(op.x0 / kTileW, 0, tilesX_), tx1 = std::clamp((op.x1 + kTileW - 1) / kTileW, 0, tilesX_);
-    const int ty0 = std::clamp(op.y0 / kTileH, 0, tilesY_), ty1 = std::clamp((op.y1 + kTileH - 1) / kTileH, 0, tilesY_);
+    const auto [tx0, ty0, tx1, ty1] = tilesOf(op);
     for (int ty = ty0; ty < ty1; ++ty)
         for (int tx = tx0; tx < tx1; ++tx) {
             const size_t t = static_cast<size_t>(ty) * tilesX_ + tx;
@@ -139,8 +143,7 @@ void SoftwareFrame::keepSampledRows() {
         raster::SampledRows::Key key;
         if (!op.shape || !raster::sampledRowsKey(op, key)) continue;
         // Only where it is painted again.
-        const int tx0 = std::clamp(op.x0 / kTileW, 0, tilesX_), tx1 = std::clamp((op.x1 + kTileW - 1) / kTileW, 0, tilesX_);
-        const int ty0 = std::clamp(op.y0 / kTileH, 0, tilesY_), ty1 = std::clamp((op.y1 + kTileH - 1) / kTileH, 0, tilesY_);
+        const auto [tx0, ty0, tx1, ty1] = tilesOf(op);
         int damaged = 0;
         for (int ty = ty0; ty < ty1; ++ty)
             for (int tx = tx0; tx < tx1; ++tx) damaged += tiles_[static_cast<size_t>(ty) * tilesX_ + tx];

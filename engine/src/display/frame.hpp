@@ -45,6 +45,11 @@ private:
     // What a painted rectangle starts as: black, the kept layers, or nothing
     // (the op it starts from covers it).
     enum class Under { Black, Kept, Covered };
+    // The tiles [x0, x1) x [y0, y1) that the op's box touches.
+    struct TileRange {
+        int x0, y0, x1, y1;
+    };
+    TileRange tilesOf(const raster::Op& op) const;
     // Marks the tiles of the op's box that may look different now, but those that
     // an unchanged opaque op above it (hiddenBy: each tile's topmost, or -1) hides.
     void markDamage(const raster::Op& op, int at, const std::vector<int>& hiddenBy);

@@ -289,38 +289,42 @@ inline Tap tapAt(std::int64_t pos, int lo, int hi) {
     return {std::clamp(i, lo, hi), std::clamp(i + 1, lo, hi), static_cast<std::uint32_t>((p >> 8) & 255)};
 }
 
+#if defined(__SSE2__)
+// Two straight-alpha taps of a row (x: both in 16-bit lanes, the first in lanes
+// 0..3) premultiplied and mixed along the row by the second's weight f: the
+// half sample in lanes 0..3.
+inline __m128i alongRowLanes(__m128i x, std::uint32_t f) {
+    // Colours times alpha / 255; alpha itself stays.
+    const __m128i keepAlpha = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xff), 0xff);
+    a = _mm_or_si128(_mm_andnot_si128(_mm_cmpeq_epi16(keepAlpha, _mm_set1_epi16(255)), a), keepAlpha);
+    __m128i m = _mm_add_epi16(_mm_mullo_epi16(x, a), _mm_set1_epi16(128));
+    const __m128i premultiplied = _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_epi16(m, 8)), 8);
+    const __m128i wu = _mm_set_epi16(static_cast<short>(f), static_cast<short>(f), static_cast<short>(f),
+                                     static_cast<short>(f), static_cast<short>(256 - f), static_cast<short>(256 - f),
+                                     static_cast<short>(256 - f), static_cast<short>(256 - f));
+    m = _mm_mullo_epi16(premultiplied, wu);
+    return _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_si128(m, 8)), 8);
+}
+
+// Two pixels in the 16-bit lanes alongRowLanes() takes.
+inline __m128i tapPair(std::uint32_t p0, std::uint32_t p1) {
+    return _mm_unpacklo_epi8(
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(p0)), _mm_cvtsi32_si128(static_cast<int>(p1))),
+        _mm_setzero_si128());
+}
+#endif
+
 // Bilinear sample of straight-alpha pixels, weighted by alpha, as premultiplied
 // BGRA: each tap premultiplied, then mixed along the row and down the column.
 inline std::uint32_t bilinear(const std::uint32_t* r0, const std::uint32_t* r1, const Tap& u, std::uint32_t fv) {
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i top = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(r0[u.i0])),
-                                                             _mm_cvtsi32_si128(static_cast<int>(r0[u.i1]))),
-                                          zero);
-    const __m128i bottom = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(r1[u.i0])),
-                                                                _mm_cvtsi32_si128(static_cast<int>(r1[u.i1]))),
-                                             zero);
-    // Colours times alpha / 255; alpha itself stays.
-    const __m128i keepAlpha = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
-    auto premultiply = [&](__m128i x) {
-        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xff), 0xff);
-        a = _mm_or_si128(_mm_andnot_si128(_mm_cmpeq_epi16(keepAlpha, _mm_set1_epi16(255)), a), keepAlpha);
-        const __m128i m = _mm_add_epi16(_mm_mullo_epi16(x, a), _mm_set1_epi16(128));
-        return _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_epi16(m, 8)), 8);
-    };
-    const __m128i wu = _mm_set_epi16(static_cast<short>(u.f), static_cast<short>(u.f), static_cast<short>(u.f),
-                                     static_cast<short>(u.f), static_cast<short>(256 - u.f),
-                                     static_cast<short>(256 - u.f), static_cast<short>(256 - u.f),
-                                     static_cast<short>(256 - u.f));
-    auto alongRow = [&](__m128i x) {
-        const __m128i m = _mm_mullo_epi16(premultiply(x), wu);
-        return _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_si128(m, 8)), 8);  // lanes 0..3
-    };
-    const __m128i h0 = alongRow(top), h1 = alongRow(bottom);
+    const __m128i h0 = alongRowLanes(tapPair(r0[u.i0], r0[u.i1]), u.f);
+    const __m128i h1 = alongRowLanes(tapPair(r1[u.i0], r1[u.i1]), u.f);
     const __m128i v = _mm_add_epi16(_mm_mullo_epi16(h0, _mm_set1_epi16(static_cast<short>(256 - fv))),
                                     _mm_mullo_epi16(h1, _mm_set1_epi16(static_cast<short>(fv))));
     const __m128i out = _mm_srli_epi16(v, 8);
-    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(out, zero)));
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(out, _mm_setzero_si128())));
 #else
     const std::uint32_t taps[4] = {r0[u.i0], r0[u.i1], r1[u.i0], r1[u.i1]};
     const std::uint32_t w[4] = {(256 - u.f) * (256 - fv), u.f * (256 - fv), (256 - u.f) * fv, u.f * fv};
@@ -385,12 +389,36 @@ ENG_WIDE __m256i secondTaps(const int* row, const Tap* t) {
                              row[t[6].i1], row[t[7].i1]);
 }
 
+template <bool Premultiplied>
+ENG_WIDE __m256i alongTapsWide(__m256i p0, __m256i p1, __m256i w1) {
+    if constexpr (Premultiplied) return mixAlongWide(p0, p1, w1);
+    else return alongRowWide(p0, p1, w1);
+}
+
+// Eight pixels' four taps, the first and second of the row above (a00, a01) and
+// below (a10, a11), premultiplied or not, mixed along the rows by the u weights
+// (spread: fuLo, fuHi) and down the column by the v weights of the row above and
+// below (each spread: lo and hi halves).
+template <bool Premultiplied>
+ENG_WIDE __m256i mixTaps(__m256i a00, __m256i a01, __m256i a10, __m256i a11, __m256i fuLo, __m256i fuHi,
+                         __m256i v0Lo, __m256i v1Lo, __m256i v0Hi, __m256i v1Hi) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i lo =
+        downWide(alongTapsWide<Premultiplied>(_mm256_unpacklo_epi8(a00, zero), _mm256_unpacklo_epi8(a01, zero), fuLo),
+                 alongTapsWide<Premultiplied>(_mm256_unpacklo_epi8(a10, zero), _mm256_unpacklo_epi8(a11, zero), fuLo),
+                 v0Lo, v1Lo);
+    const __m256i hi =
+        downWide(alongTapsWide<Premultiplied>(_mm256_unpackhi_epi8(a00, zero), _mm256_unpackhi_epi8(a01, zero), fuHi),
+                 alongTapsWide<Premultiplied>(_mm256_unpackhi_epi8(a10, zero), _mm256_unpackhi_epi8(a11, zero), fuHi),
+                 v0Hi, v1Hi);
+    return _mm256_packus_epi16(lo, hi);
+}
+
 // bilinear() for eight pixels of a row at a time, with the same arithmetic in
 // sixteen lanes: the column taps c, the row pair r0, r1 and its weight fv.
 // Returns how many it sampled into out.
 __attribute__((target("avx2"))) int bilinearRowWide(const std::uint32_t* r0, const std::uint32_t* r1, const Tap* c,
                                                     int n, std::uint32_t fv, std::uint32_t* out) {
-    const __m256i zero = _mm256_setzero_si256();
     const __m256i wv1 = _mm256_set1_epi16(static_cast<short>(fv)), wv0 = _mm256_set1_epi16(static_cast<short>(256 - fv));
     const auto* row0 = reinterpret_cast<const int*>(r0);
     const auto* row1 = reinterpret_cast<const int*>(r1);
@@ -401,13 +429,8 @@ __attribute__((target("avx2"))) int bilinearRowWide(const std::uint32_t* r0, con
         const __m256i p10 = firstTaps(row1, t), p11 = secondTaps(row1, t);
         __m256i fLo, fHi;
         spread(weightsOf(t), fLo, fHi);
-        const __m256i lo = downWide(alongRowWide(_mm256_unpacklo_epi8(p00, zero), _mm256_unpacklo_epi8(p01, zero), fLo),
-                                    alongRowWide(_mm256_unpacklo_epi8(p10, zero), _mm256_unpacklo_epi8(p11, zero), fLo),
-                                    wv0, wv1);
-        const __m256i hi = downWide(alongRowWide(_mm256_unpackhi_epi8(p00, zero), _mm256_unpackhi_epi8(p01, zero), fHi),
-                                    alongRowWide(_mm256_unpackhi_epi8(p10, zero), _mm256_unpackhi_epi8(p11, zero), fHi),
-                                    wv0, wv1);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_packus_epi16(lo, hi));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k),
+                            mixTaps<false>(p00, p01, p10, p11, fLo, fHi, wv0, wv1, wv0, wv1));
     }
     return k;
 }
@@ -433,11 +456,6 @@ ENG_WIDE WideTaps tapsWide(std::int64_t pos, std::int64_t step, int lo, int hi) 
             _mm256_min_epi32(_mm256_max_epi32(i, _mm256_sub_epi32(l, _mm256_set1_epi32(1))), h)};
 }
 
-template <bool Premultiplied>
-ENG_WIDE __m256i alongTapsWide(__m256i p0, __m256i p1, __m256i w1) {
-    if constexpr (Premultiplied) return mixAlongWide(p0, p1, w1);
-    else return alongRowWide(p0, p1, w1);
-}
 
 // A turned draw's eight samples from their taps: the first and second taps of
 // the row above (a00, a01) and below (a10, a11), premultiplied or not; eight
@@ -452,15 +470,8 @@ ENG_WIDE __m256i turnedSamples(__m256i a00, __m256i a01, __m256i a10, __m256i a1
     spread(tu.f, fuLo, fuHi);
     spread(tv.f, fvLo, fvHi);
     const __m256i c256 = _mm256_set1_epi16(256);
-    const __m256i lo =
-        downWide(alongTapsWide<Premultiplied>(_mm256_unpacklo_epi8(a00, zero), _mm256_unpacklo_epi8(a01, zero), fuLo),
-                 alongTapsWide<Premultiplied>(_mm256_unpacklo_epi8(a10, zero), _mm256_unpacklo_epi8(a11, zero), fuLo),
-                 _mm256_sub_epi16(c256, fvLo), fvLo);
-    const __m256i hi =
-        downWide(alongTapsWide<Premultiplied>(_mm256_unpackhi_epi8(a00, zero), _mm256_unpackhi_epi8(a01, zero), fuHi),
-                 alongTapsWide<Premultiplied>(_mm256_unpackhi_epi8(a10, zero), _mm256_unpackhi_epi8(a11, zero), fuHi),
-                 _mm256_sub_epi16(c256, fvHi), fvHi);
-    return _mm256_packus_epi16(lo, hi);
+    return mixTaps<Premultiplied>(a00, a01, a10, a11, fuLo, fuHi, _mm256_sub_epi16(c256, fvLo), fvLo,
+                                  _mm256_sub_epi16(c256, fvHi), fvHi);
 }
 
 // The two neighbours at each of eight indices (into rows of 32-bit pixels from
@@ -558,20 +569,8 @@ __attribute__((target("avx2"))) int downRowsWide(const std::uint32_t* h0, const 
 // The halves of bilinear() apart, with its arithmetic: two taps of a row mixed
 // along it, premultiplied ...
 inline std::uint32_t alongRow(std::uint32_t p0, std::uint32_t p1, std::uint32_t f) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i x = _mm_unpacklo_epi8(
-        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(p0)), _mm_cvtsi32_si128(static_cast<int>(p1))), zero);
-    const __m128i keepAlpha = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
-    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xff), 0xff);
-    a = _mm_or_si128(_mm_andnot_si128(_mm_cmpeq_epi16(keepAlpha, _mm_set1_epi16(255)), a), keepAlpha);
-    __m128i m = _mm_add_epi16(_mm_mullo_epi16(x, a), _mm_set1_epi16(128));
-    const __m128i premultiplied = _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_epi16(m, 8)), 8);
-    const __m128i wu = _mm_set_epi16(static_cast<short>(f), static_cast<short>(f), static_cast<short>(f),
-                                     static_cast<short>(f), static_cast<short>(256 - f), static_cast<short>(256 - f),
-                                     static_cast<short>(256 - f), static_cast<short>(256 - f));
-    m = _mm_mullo_epi16(premultiplied, wu);
-    const __m128i h = _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_si128(m, 8)), 8);
-    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(h, zero)));
+    return static_cast<std::uint32_t>(
+        _mm_cvtsi128_si32(_mm_packus_epi16(alongRowLanes(tapPair(p0, p1), f), _mm_setzero_si128())));
 }
 
 // ... and two such samples mixed down the column, four pixels at a time.

@@ -3,11 +3,8 @@
 #include <eng/engine.hpp>
 #include <eng/events.hpp>
 
+#include "../services.hpp"
 #include "runtime.hpp"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -426,27 +423,21 @@ constexpr size_t kLargestScript = 16u << 20;
 // The whole script, or why it cannot be read. A folder or a device is refused;
 // a pipe is read to its end.
 std::string readScript(const std::string& path, std::string& text) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::strerror(errno);
-    struct stat st{};
-    std::string problem;
-    if (::fstat(fd, &st) != 0)
-        problem = std::strerror(errno);
-    else if (S_ISDIR(st.st_mode))
-        problem = "it is a folder";
-    else if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode))
-        problem = "it is not a file";
-    char buf[65536];
-    while (problem.empty()) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) problem = std::strerror(errno);
-        if (n <= 0) break;
-        text.append(buf, static_cast<size_t>(n));
-        if (text.size() > kLargestScript) problem = "it is larger than 16 MiB";
+    const detail::ReadTrouble t = detail::readWhole(path, text, true, kLargestScript);
+    switch (t.kind) {
+    case detail::ReadTrouble::None:
+        return "";
+    case detail::ReadTrouble::Folder:
+        return "it is a folder";
+    case detail::ReadTrouble::NotAFile:
+        return "it is not a file";
+    case detail::ReadTrouble::TooLarge:
+        return "it is larger than 16 MiB";
+    case detail::ReadTrouble::Missing:
+    case detail::ReadTrouble::Unreadable:
+        break;
     }
-    ::close(fd);
-    return problem;
+    return t.error;
 }
 
 volatile std::sig_atomic_t gStopSignal = 0;

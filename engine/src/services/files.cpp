@@ -102,6 +102,30 @@ bool writeWhole(const std::string& path, const std::string& bytes, std::string* 
     return true;
 }
 
+ReadTrouble readWhole(const std::string& path, std::string& text, bool pipes, size_t most) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (pipes ? 0 : O_NONBLOCK));
+    if (fd < 0) return {errno == ENOENT ? ReadTrouble::Missing : ReadTrouble::Unreadable, std::strerror(errno)};
+    ReadTrouble trouble;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0)
+        trouble = {ReadTrouble::Unreadable, std::strerror(errno)};
+    else if (S_ISDIR(st.st_mode))
+        trouble.kind = ReadTrouble::Folder;
+    else if (!S_ISREG(st.st_mode) && !(pipes && S_ISFIFO(st.st_mode)))
+        trouble.kind = ReadTrouble::NotAFile;
+    char buf[65536];
+    while (trouble.kind == ReadTrouble::None) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) trouble = {ReadTrouble::Unreadable, std::strerror(errno)};
+        if (n <= 0) break;
+        text.append(buf, static_cast<size_t>(n));
+        if (text.size() > most) trouble.kind = ReadTrouble::TooLarge;
+    }
+    ::close(fd);
+    return trouble;
+}
+
 namespace {
 
 class DocumentFiles : public Files {
