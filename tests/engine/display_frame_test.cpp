@@ -249,7 +249,8 @@ TEST(DisplayFrame, SmallPiecesAreDrawnFromAFilteredCopy) {
 
 // The wider (AVX2) paths paint exactly the pixels of the SSE2 ones: pictures with
 // every kind of alpha, scaled up and down by uneven factors to widths that are
-// no multiple of eight, and turned, over a backdrop, at the edges of the frame too.
+// no multiple of eight, faded and tinted, turned, and copied straight, plain
+// and faded, over a backdrop, at the edges of the frame too.
 TEST(DisplayFrame, TheWiderPathsPaintTheSamePixels) {
     if (!eng::raster::hasWidePaths()) GTEST_SKIP() << "the processor has no AVX2";
     DisplayHost host(960, 640);
@@ -282,6 +283,24 @@ TEST(DisplayFrame, TheWiderPathsPaintTheSamePixels) {
         blob->x = 40.0f + static_cast<float>(k % 5) * 100.0f;
         blob->y = 160.0f;
         ++k;
+    }
+    // Scaled ones faded and tinted.
+    for (float fade : {0.45f, 1.0f}) {
+        eng::Image* blob = e.newImage(nullptr, "blobs.png", 83, 59);
+        blob->xScale = 1.13f;
+        blob->yScale = 0.71f;
+        blob->x = 120.0f + fade * 200.0f;
+        blob->y = 280.0f;
+        blob->alpha = fade;
+        blob->tint = {0.9f, 0.5f, 0.25f, 1.0f};
+    }
+    // Straight copies (one picture pixel a frame pixel), plain and faded.
+    for (float fade : {1.0f, 0.6f}) {
+        eng::Image* blob = e.newImage(nullptr, "blobs.png", 41.5f, 29.5f);
+        blob->anchorX = blob->anchorY = 0;
+        blob->x = 300.0f + fade * 100.0f;
+        blob->y = 250.0f;
+        blob->alpha = fade;
     }
     eng::raster::useWidePaths(true);
     e.renderer().repaintWhole();

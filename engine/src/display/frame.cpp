@@ -123,7 +123,7 @@ void SoftwareFrame::findCovers(const std::vector<int>& match) {
     std::erase_if(shapes_, [this](const auto& entry) { return clock_ - entry.second.lastUsed > 2000; });
 }
 
-void SoftwareFrame::keepSampledRows() {
+void SoftwareFrame::keepSampledRows(const std::vector<char>& unchanged) {
     // Kept only for frames painted in parts: a whole frame (a crossfade, a new
     // scene) lets them go. They take at most a frame and a half, and those not used
     // for a few frames go (those of a draw that now and then is not painted
@@ -136,7 +136,7 @@ void SoftwareFrame::keepSampledRows() {
         return;
     }
     for (KeptRows& k : rows_) k.used = false;
-    const size_t budget = static_cast<size_t>(width_) * height_ * 6;
+    const size_t budget = std::max<size_t>(static_cast<size_t>(width_) * height_ * 6, 8u << 20);
     size_t held = 0;
     for (const KeptRows& k : rows_) held += k.rows->bytes();
     for (raster::Op& op : ops_) {
@@ -163,8 +163,11 @@ void SoftwareFrame::keepSampledRows() {
         }
         if (!same) {
             // Sampled anew: worth it where most of it is painted again (each
-            // row is then sampled once, not once for each row pair it is in).
-            if (2 * damaged < (tx1 - tx0) * (ty1 - ty0)) continue;
+            // row is then sampled once, not once for each row pair it is in),
+            // or where the draw is as it was in the last frame (what lies over
+            // or under it changes): its rows then serve the frames after too.
+            const size_t index = static_cast<size_t>(&op - ops_.data());
+            if (2 * damaged < (tx1 - tx0) * (ty1 - ty0) && !unchanged[index]) continue;
             const size_t need = static_cast<size_t>(key.x1 - key.x0) * (key.maxV - key.minV + 1) * 4;
             const size_t freed = spare ? spare->rows->bytes() : 0;
             if (spare && spare->idle == 0 && spare->rows->key().serial != key.serial) spare = nullptr;
@@ -278,7 +281,7 @@ void SoftwareFrame::paint(SDL_Surface* target) {
     if (!cacheValid || !worthKeeping(cacheOps_)) cacheOps_ = 0;
     int settled = 0;  // the ages fall from the bottom up
     while (settled < prefix && ages_[static_cast<size_t>(settled)] >= settle_) ++settled;
-    keepSampledRows();
+    keepSampledRows(matchedNow);
     const int bands = tilesY_;
     if (settled > cacheOps_ && worthKeeping(settled)) {
         if (!cache_) cache_ = PixelBuffer(width_, height_, 4);

@@ -60,8 +60,9 @@ private:
     // Whether keeping the bottom `layers` ops composed saves work: not where
     // straight copies above them cover nearly every tile.
     bool worthKeeping(int layers) const;
-    // Gives the upright scaled ops that will be painted their kept sampled rows.
-    void keepSampledRows();
+    // Gives the upright scaled ops that will be painted their kept sampled rows
+    // (unchanged: per op, whether it is as it was in the last frame).
+    void keepSampledRows(const std::vector<char>& unchanged);
 
     static constexpr int kTileW = 64, kTileH = 16;
     std::vector<raster::Op> ops_, last_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -102,11 +103,64 @@ void limit(double start, double step, double lo, double hi, int span, int& first
 
 // ---- blending runs of pixels onto the (opaque) frame ----
 
-// Straight-alpha BGRA source pixels, colours times (r, g, b)/256, alpha times a/256.
+// What a draw multiplies its pixels by: colours by (r, g, b)/256, alpha by a/256.
+struct Tint {
+    std::uint32_t r = 256, g = 256, b = 256, a = 256;
+    explicit Tint(const Op& op) : r(op.r), g(op.g), b(op.b), a(op.a) {}
+    Tint() = default;
+};
+
+#if ENG_RASTER_AVX2
+#define ENG_WIDE __attribute__((target("avx2"))) inline
+
+// The source's colour times alpha plus the frame's times (255 - alpha), / 255 rounded.
+ENG_WIDE __m256i straightOverWide(__m256i s16, __m256i d16, __m256i a16) {
+    const __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(s16, a16),
+                                       _mm256_mullo_epi16(d16, _mm256_sub_epi16(_mm256_set1_epi16(255), a16)));
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
+}
+
+// Straight-alpha source over the frame, untinted but for its alpha (of 256),
+// eight pixels at a time, as blendStraight()'s SSE2 loop does four; returns how
+// many it painted.
+__attribute__((target("avx2"))) int blendStraightWide(std::uint32_t* d, const std::uint32_t* s, int n,
+                                                      std::uint32_t alpha) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    const __m256i ma = _mm256_set1_epi32(static_cast<int>(alpha));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        const __m256i sa = _mm256_srli_epi32(sv, 24);
+        if (alpha == 256) {
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, zero)) == -1) continue;
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, _mm256_set1_epi32(255))) == -1) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_or_si256(sv, full));
+                continue;
+            }
+        }
+        __m256i a = _mm256_srli_epi32(_mm256_mullo_epi16(sa, ma), 8);
+        a = _mm256_or_si256(a, _mm256_slli_epi32(a, 8));
+        a = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+        const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        const __m256i lo = straightOverWide(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero), _mm256_unpacklo_epi8(a, zero));
+        const __m256i hi = straightOverWide(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero), _mm256_unpackhi_epi8(a, zero));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_or_si256(_mm256_packus_epi16(lo, hi), full));
+    }
+    return i;
+}
+
+#endif
+
+// Straight-alpha BGRA source pixels, tinted.
 template <BlendMode Mode>
-void blendStraight(std::uint32_t* d, const std::uint32_t* s, int n, const Op& op) {
+void blendStraight(std::uint32_t* d, const std::uint32_t* s, int n, const Tint& op) {
     const bool plain = op.r == 256 && op.g == 256 && op.b == 256;
     int i = 0;
+#if ENG_RASTER_AVX2
+    if constexpr (Mode == BlendMode::Normal)
+        if (plain && wide()) i = blendStraightWide(d, s, n, op.a);
+#endif
 #if defined(__SSE2__)
     if constexpr (Mode == BlendMode::Normal) {
         if (plain) {
@@ -178,8 +232,6 @@ void blendStraight(std::uint32_t* d, const std::uint32_t* s, int n, const Op& op
 
 // Premultiplied BGRA source pixels (from filtered sampling), modulated likewise.
 #if ENG_RASTER_AVX2
-#define ENG_WIDE __attribute__((target("avx2"))) inline
-
 // The frame's colour times (255 - alpha) / 255, rounded, plus the premultiplied source.
 ENG_WIDE __m256i overWide(__m256i s16, __m256i d16, __m256i a16) {
     const __m256i x = _mm256_mullo_epi16(d16, _mm256_sub_epi16(_mm256_set1_epi16(255), a16));
@@ -211,15 +263,50 @@ __attribute__((target("avx2"))) int blendPremultipliedWide(std::uint32_t* d, con
     }
     return i;
 }
+// Premultiplied source over the frame, tinted (colours times mb, mg, mr and alpha
+// times ma, each of 65536 and 256), eight pixels at a time with the arithmetic
+// of blendPremultiplied()'s loop; returns how many it painted.
+__attribute__((target("avx2"))) int blendPremultipliedTintedWide(std::uint32_t* d, const std::uint32_t* s, int n,
+                                                                 std::uint32_t mb, std::uint32_t mg, std::uint32_t mr,
+                                                                 std::uint32_t ma) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i byte = _mm256_set1_epi32(255), one = _mm256_set1_epi32(1);
+    const __m256i full = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    const __m256i wa = _mm256_set1_epi32(static_cast<int>(ma));
+    const __m256i w[3] = {_mm256_set1_epi32(static_cast<int>(mb)), _mm256_set1_epi32(static_cast<int>(mg)),
+                          _mm256_set1_epi32(static_cast<int>(mr))};
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        const __m256i a = _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(sv, 24), wa), 8);
+        const __m256i clear = _mm256_cmpeq_epi32(a, zero);
+        if (_mm256_movemask_epi8(clear) == -1) continue;
+        const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        const __m256i keep = _mm256_sub_epi32(byte, a);
+        __m256i out = full;
+        for (int c = 0; c < 3; ++c) {
+            const __m256i sc = _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(sv, 8 * c), byte), w[c]), 16);
+            const __m256i x = _mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(dv, 8 * c), byte), keep);
+            const __m256i dc = _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(x, one), _mm256_srli_epi32(x, 8)), 8);
+            out = _mm256_or_si256(out, _mm256_slli_epi32(_mm256_min_epu32(_mm256_add_epi32(sc, dc), byte), 8 * c));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_blendv_epi8(out, dv, clear));
+    }
+    return i;
+}
 #endif
 
+
 template <BlendMode Mode>
-void blendPremultiplied(std::uint32_t* d, const std::uint32_t* s, int n, const Op& op) {
+void blendPremultiplied(std::uint32_t* d, const std::uint32_t* s, int n, const Tint& op) {
     const std::uint32_t mb = op.b * op.a, mg = op.g * op.a, mr = op.r * op.a;  // 65536 = 1
     int i = 0;
 #if ENG_RASTER_AVX2
     if constexpr (Mode == BlendMode::Normal)
-        if (op.r == 256 && op.g == 256 && op.b == 256 && op.a == 256 && wide()) i = blendPremultipliedWide(d, s, n);
+        if (wide()) {
+            if (op.r == 256 && op.g == 256 && op.b == 256 && op.a == 256) i = blendPremultipliedWide(d, s, n);
+            else i = blendPremultipliedTintedWide(d, s, n, mb, mg, mr, op.a);
+        }
 #endif
 #if defined(__SSE2__)
     if constexpr (Mode == BlendMode::Normal) {
@@ -414,25 +501,38 @@ ENG_WIDE __m256i mixTaps(__m256i a00, __m256i a01, __m256i a10, __m256i a11, __m
     return _mm256_packus_epi16(lo, hi);
 }
 
+// Eight pixels stored, or the first `left` of them where fewer are left: the
+// lanes past the end are sampled (their taps are kept inside the readable
+// pixels) but not kept.
+ENG_WIDE void storeUpTo(std::uint32_t* out, int left, __m256i pixels) {
+    if (left >= 8) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), pixels);
+        return;
+    }
+    alignas(32) std::uint32_t lanes[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), pixels);
+    std::memcpy(out, lanes, static_cast<size_t>(left) * 4);
+}
+
 // bilinear() for eight pixels of a row at a time, with the same arithmetic in
-// sixteen lanes: the column taps c, the row pair r0, r1 and its weight fv.
-// Returns how many it sampled into out.
+// sixteen lanes: the column taps c, the row pair r0, r1 and its weight fv. Samples
+// all n into out; the taps past n up to the next eight are read (the caller's
+// have them) but not stored.
 __attribute__((target("avx2"))) int bilinearRowWide(const std::uint32_t* r0, const std::uint32_t* r1, const Tap* c,
                                                     int n, std::uint32_t fv, std::uint32_t* out) {
     const __m256i wv1 = _mm256_set1_epi16(static_cast<short>(fv)), wv0 = _mm256_set1_epi16(static_cast<short>(256 - fv));
     const auto* row0 = reinterpret_cast<const int*>(r0);
     const auto* row1 = reinterpret_cast<const int*>(r1);
     int k = 0;
-    for (; k + 8 <= n; k += 8) {
+    for (; k < n; k += 8) {
         const Tap* t = c + k;
         const __m256i p00 = firstTaps(row0, t), p01 = secondTaps(row0, t);
         const __m256i p10 = firstTaps(row1, t), p11 = secondTaps(row1, t);
         __m256i fLo, fHi;
         spread(weightsOf(t), fLo, fHi);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k),
-                            mixTaps<false>(p00, p01, p10, p11, fLo, fHi, wv0, wv1, wv0, wv1));
+        storeUpTo(out + k, n - k, mixTaps<false>(p00, p01, p10, p11, fLo, fHi, wv0, wv1, wv0, wv1));
     }
-    return k;
+    return n;
 }
 
 // tapAt() for the eight positions p + step * j (j = 0 .. 7): their first pixels
@@ -489,8 +589,8 @@ ENG_WIDE void gatherPairs(const int* base, __m256i index, __m256i& first, __m256
 // bilinear() for eight pixels of a turned draw at a time, each with its own
 // taps (stepping u and v from the first), with the same arithmetic. Where the
 // shape has the source's part premultiplied, with its edge columns repeated
-// either side, each pair of taps along a row is read at once from it. Returns
-// how many it sampled into out.
+// either side, each pair of taps along a row is read at once from it. Samples
+// all n into out, or none where the steps are too long for it.
 __attribute__((target("avx2"))) int bilinearTurnedWide(const Op& op, std::int64_t u, std::int64_t v,
                                                        std::int64_t stepU, std::int64_t stepV, int n,
                                                        std::uint32_t* out) {
@@ -504,20 +604,20 @@ __attribute__((target("avx2"))) int bilinearTurnedWide(const Op& op, std::int64_
         const __m256i words = _mm256_set1_epi32(stride);
         // Where a pixel's pair starts: its row in the part, its column from the repeated one before the first.
         const __m256i start = _mm256_set1_epi32(shape.firstRow * stride + shape.firstColumn - 1);
-        for (; k + 8 <= n; k += 8) {
+        for (; k < n; k += 8) {
             const WideTaps tu = tapsWide(u + stepU * k, stepU, op.minU, op.maxU);
             const WideTaps tv = tapsWide(v + stepV * k, stepV, op.minV, op.maxV);
             const __m256i column = _mm256_sub_epi32(tu.pair, start);
             __m256i a00, a01, a10, a11;
             gatherPairs(base, _mm256_add_epi32(_mm256_mullo_epi32(tv.i0, words), column), a00, a01);
             gatherPairs(base, _mm256_add_epi32(_mm256_mullo_epi32(tv.i1, words), column), a10, a11);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), turnedSamples<true>(a00, a01, a10, a11, tu, tv));
+            storeUpTo(out + k, n - k, turnedSamples<true>(a00, a01, a10, a11, tu, tv));
         }
-        return k;
+        return n;
     }
     const auto* base = reinterpret_cast<const int*>(op.source.data);
     const __m256i words = _mm256_set1_epi32(static_cast<int>(op.source.pitch / 4));
-    for (; k + 8 <= n; k += 8) {
+    for (; k < n; k += 8) {
         const WideTaps tu = tapsWide(u + stepU * k, stepU, op.minU, op.maxU);
         const WideTaps tv = tapsWide(v + stepV * k, stepV, op.minV, op.maxV);
         const __m256i row0 = _mm256_mullo_epi32(tv.i0, words), row1 = _mm256_mullo_epi32(tv.i1, words);
@@ -525,27 +625,28 @@ __attribute__((target("avx2"))) int bilinearTurnedWide(const Op& op, std::int64_
         const __m256i a01 = _mm256_i32gather_epi32(base, _mm256_add_epi32(row0, tu.i1), 4);
         const __m256i a10 = _mm256_i32gather_epi32(base, _mm256_add_epi32(row1, tu.i0), 4);
         const __m256i a11 = _mm256_i32gather_epi32(base, _mm256_add_epi32(row1, tu.i1), 4);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), turnedSamples<false>(a00, a01, a10, a11, tu, tv));
+        storeUpTo(out + k, n - k, turnedSamples<false>(a00, a01, a10, a11, tu, tv));
     }
-    return k;
+    return n;
 }
 
 // A row's taps mixed along it (the first half of bilinearRowWide) for eight
-// columns at a time; returns how many it sampled into out.
+// columns at a time, all n of them: the taps past n up to the next eight are
+// read (the caller's have them) but not stored.
 __attribute__((target("avx2"))) int alongRowsWide(const std::uint32_t* r, const Tap* c, int n, std::uint32_t* out) {
     const __m256i zero = _mm256_setzero_si256();
     const auto* row = reinterpret_cast<const int*>(r);
     int k = 0;
-    for (; k + 8 <= n; k += 8) {
+    for (; k < n; k += 8) {
         const Tap* t = c + k;
         const __m256i p0 = firstTaps(row, t), p1 = secondTaps(row, t);
         __m256i fLo, fHi;
         spread(weightsOf(t), fLo, fHi);
         const __m256i lo = alongRowWide(_mm256_unpacklo_epi8(p0, zero), _mm256_unpacklo_epi8(p1, zero), fLo);
         const __m256i hi = alongRowWide(_mm256_unpackhi_epi8(p0, zero), _mm256_unpackhi_epi8(p1, zero), fHi);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_packus_epi16(lo, hi));
+        storeUpTo(out + k, n - k, _mm256_packus_epi16(lo, hi));
     }
-    return k;
+    return n;
 }
 
 // Two sampled rows mixed down the column (the second half), eight at a time.
@@ -612,22 +713,32 @@ bool SampledRows::reset(const Key& key) {
     const size_t width = static_cast<size_t>(std::max(0, key.x1 - key.x0));
     const size_t rows = static_cast<size_t>(std::max(0, key.maxV - key.minV + 1));
     if (width * rows > capacity_) {
+        // With room to grow: a draw sliding in over the frame's edge is a column
+        // wider every few frames, and fresh memory costs a fault a page.
+        const size_t grown = std::max(width * rows, capacity_ + capacity_ / 4);
         pixels_ = PixelBuffer();
         capacity_ = 0;
-        pixels_ = PixelBuffer(static_cast<int>(width), static_cast<int>(rows), 4);
+        if (grown > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
+        pixels_ = PixelBuffer(static_cast<int>(grown), 1, 4);
         if (!pixels_) return false;
-        capacity_ = width * rows;
+        capacity_ = grown;
     }
     if (rows > rowsCapacity_) {
-        state_.reset(new (std::nothrow) std::atomic<std::uint8_t>[rows]);
-        extent_.reset(new (std::nothrow) int[rows * 2]);
-        rowsCapacity_ = state_ && extent_ ? rows : 0;
+        rowStates_.reset(new (std::nothrow) RowState[rows]);
+        rowsCapacity_ = rowStates_ ? rows : 0;
+        generation_ = 0;
         if (!rowsCapacity_) return false;
+    } else if (++generation_ > (1u << 30)) {
+        // Counted so far that it starts over, every row to do.
+        generation_ = 0;
+        for (size_t i = 0; i < rowsCapacity_; ++i) rowStates_[i].state.store(0, std::memory_order_relaxed);
     }
-    for (size_t i = 0; i < rows; ++i) state_[i].store(0, std::memory_order_relaxed);
-    columns_.resize(width);
-    for (size_t k = 0; k < width; ++k)
-        columns_[k] = tapAt(key.originU + key.stepU * (key.x0 + static_cast<std::int64_t>(k)), key.minU, key.maxU);
+    // Eight more past the last column, repeating its taps, for the eight-wide
+    // sampling's last lanes.
+    columns_.resize(width + (width ? 8 : 0));
+    for (size_t k = 0; k < columns_.size(); ++k)
+        columns_[k] = tapAt(key.originU + key.stepU * (key.x0 + static_cast<std::int64_t>(std::min(k, width - 1))),
+                            key.minU, key.maxU);
     return true;
 }
 
@@ -661,10 +772,12 @@ const std::uint32_t* SampledRows::row(int v, const Shape* shape, int& lo, int& h
     const size_t i = static_cast<size_t>(v - key_.minV);
     const int width = key_.x1 - key_.x0;
     std::uint32_t* out = reinterpret_cast<std::uint32_t*>(pixels_.data()) + i * static_cast<size_t>(width);
-    std::atomic<std::uint8_t>& state = state_[i];
-    std::uint8_t expected = 0;
-    if (state.load(std::memory_order_acquire) != 2) {
-        if (state.compare_exchange_strong(expected, 1, std::memory_order_acq_rel)) {
+    RowState& kept = rowStates_[i];
+    std::atomic<std::uint32_t>& state = kept.state;
+    const std::uint32_t doing = 2 * generation_ + 1, done = doing + 1;
+    std::uint32_t seen = state.load(std::memory_order_acquire);
+    if (seen != done) {
+        if (seen != doing && state.compare_exchange_strong(seen, doing, std::memory_order_acq_rel)) {
 #if defined(__SSE2__)
             const auto* src = reinterpret_cast<const std::uint32_t*>(key_.data + key_.pitch * static_cast<size_t>(v));
             // Only the columns that read pixels that are not clear; the others are clear.
@@ -688,16 +801,16 @@ const std::uint32_t* SampledRows::row(int v, const Shape* shape, int& lo, int& h
                 while (first < last && out[first] == 0) ++first;
                 while (last > first && out[last - 1] == 0) --last;
             }
-            extent_[2 * i] = first;
-            extent_[2 * i + 1] = last;
-            state.store(2, std::memory_order_release);
+            kept.lo = first;
+            kept.hi = last;
+            state.store(done, std::memory_order_release);
         } else {
             // Another painting thread samples it: the wait is that row's work.
-            while (state.load(std::memory_order_acquire) != 2) std::this_thread::yield();
+            while (state.load(std::memory_order_acquire) != done) std::this_thread::yield();
         }
     }
-    lo = extent_[2 * i];
-    hi = extent_[2 * i + 1];
+    lo = kept.lo;
+    hi = kept.hi;
     return out;
 }
 
@@ -1083,8 +1196,8 @@ void paint(const Op& op, std::uint8_t* frame, size_t pitch, int cx0, int cy0, in
             const std::uint32_t colour = (op.a << 24) | (op.r << 16) | (op.g << 8) | op.b;
             std::fill(buffer, buffer + kChunk, colour);
         }
-        Op solid = op;  // a fill's alpha is in its colour; it is not modulated again
-        solid.r = solid.g = solid.b = solid.a = 256;
+        const Tint tint(op);
+        const Tint solid;  // a fill's alpha is in its colour; it is not modulated again
         // Column taps of an unturned scaled draw: the same on every row.
         std::vector<Tap> columns;
         const bool upright = m.b == 0 && m.c == 0;
@@ -1102,10 +1215,10 @@ void paint(const Op& op, std::uint8_t* frame, size_t pitch, int cx0, int cy0, in
                     // Only the runs of the row that are not clear.
                     for (const int* r = op.shape->begin(v); r != op.shape->end(v); r += 2) {
                         const int from = std::max(xa, r[0] - op.offU), to = std::min(xb, r[1] - op.offU);
-                        if (from < to) blendStraight<kMode>(row + (from - xa), src + (from - xa), to - from, op);
+                        if (from < to) blendStraight<kMode>(row + (from - xa), src + (from - xa), to - from, tint);
                     }
                 } else {
-                    blendStraight<kMode>(row, src, span, op);
+                    blendStraight<kMode>(row, src, span, tint);
                 }
             }
             return;
@@ -1154,7 +1267,7 @@ void paint(const Op& op, std::uint8_t* frame, size_t pitch, int cx0, int cy0, in
                     op.b == 256) {
                     std::memcpy(row + lo, src, static_cast<size_t>(hi - lo) * 4);
                 } else {
-                    blendStraight<kMode>(row + lo, src, hi - lo, op);
+                    blendStraight<kMode>(row + lo, src, hi - lo, tint);
                 }
                 continue;
             }
@@ -1191,7 +1304,7 @@ void paint(const Op& op, std::uint8_t* frame, size_t pitch, int cx0, int cy0, in
                         downRows(h0 + (x - x0), h1 + (x - x0), n, tv.f, buffer);
                         mixed = buffer;
                     }
-                    blendPremultiplied<kMode>(row + (x - xa), mixed, n, op);
+                    blendPremultiplied<kMode>(row + (x - xa), mixed, n, tint);
                 }
                 continue;
             }
@@ -1203,9 +1316,11 @@ void paint(const Op& op, std::uint8_t* frame, size_t pitch, int cx0, int cy0, in
                 const auto* r0 = reinterpret_cast<const std::uint32_t*>(op.source.row(tv.i0));
                 const auto* r1 = reinterpret_cast<const std::uint32_t*>(op.source.row(tv.i1));
                 if (columns.empty()) {
-                    columns.resize(static_cast<size_t>(span));
+                    // Eight more repeating the last, for the eight-wide sampling's last lanes.
+                    columns.resize(static_cast<size_t>(span) + 8);
                     std::int64_t uu = originU + stepU * xa;
                     for (int k = 0; k < span; ++k, uu += stepU) columns[static_cast<size_t>(k)] = tapAt(uu, op.minU, op.maxU);
+                    std::fill(columns.begin() + span, columns.end(), columns[static_cast<size_t>(span) - 1]);
                 }
                 if (op.shape) {
                     // Only the columns that read pixels that are not clear in either row.
@@ -1226,7 +1341,7 @@ void paint(const Op& op, std::uint8_t* frame, size_t pitch, int cx0, int cy0, in
                     if (wide()) k = bilinearRowWide(r0, r1, c, n, tv.f, buffer);
 #endif
                     for (; k < n; ++k) buffer[k] = bilinear(r0, r1, c[k], tv.f);
-                    blendPremultiplied<kMode>(row + i, buffer, n, op);
+                    blendPremultiplied<kMode>(row + i, buffer, n, tint);
                 }
                 continue;
             }
@@ -1248,7 +1363,7 @@ void paint(const Op& op, std::uint8_t* frame, size_t pitch, int cx0, int cy0, in
                     const bool clear = ((r0[tu.i0] | r0[tu.i1] | r1[tu.i0] | r1[tu.i1]) >> 24) == 0;
                     buffer[k] = clear ? 0 : bilinear(r0, r1, tu, tv.f);
                 }
-                blendPremultiplied<kMode>(row + i, buffer, n, op);
+                blendPremultiplied<kMode>(row + i, buffer, n, tint);
             }
         }
     });

@@ -87,8 +87,15 @@ private:
     std::vector<Tap> columns_;
     PixelBuffer pixels_;   // memory that goes back to the system when freed
     size_t capacity_ = 0;  // in pixels
-    std::unique_ptr<std::atomic<std::uint8_t>[]> state_;  // per row: 0 to do, 1 being sampled, 2 done
-    std::unique_ptr<int[]> extent_;                       // per row: lo, hi
+    // Per row: being sampled (2 * generation_ + 1) or done (+ 2) since the last
+    // reset, anything else to do; and its lo, hi. A reset only counts on, so it
+    // writes nothing to the rows the painting threads read.
+    struct RowState {
+        std::atomic<std::uint32_t> state{0};
+        int lo = 0, hi = 0;
+    };
+    std::unique_ptr<RowState[]> rowStates_;
+    std::uint32_t generation_ = 0;
     size_t rowsCapacity_ = 0;
 };
 

@@ -111,37 +111,30 @@ Painters::Painters() {
 }
 
 Painters::~Painters() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stop_ = true;
-    }
-    wake_.notify_all();
+    stop_.store(true);
+    round_.fetch_add(1);
+    round_.notify_all();
     for (std::thread& t : threads_) t.join();
 }
 
 void Painters::work() {
+    // The count is stored before the item, so a thread that sees the item sees its count.
     const std::function<void(int)>* item = item_.load();
-    const int count = count_.load();
     if (!item) return;
+    const int count = count_.load();
     for (int i = next_.fetch_add(1); i < count; i = next_.fetch_add(1)) (*item)(i);
 }
 
 void Painters::loop() {
-    std::uint64_t seen = 0;
+    std::uint32_t seen = 0;
     for (;;) {
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [&] { return stop_ || round_ != seen; });
-            if (stop_) return;
-            seen = round_;
-            ++busy_;
-        }
+        round_.wait(seen);
+        seen = round_.load();
+        if (stop_.load()) return;
+        // In before the item is read: run() does not return while a thread may use it.
+        active_.fetch_add(1);
         work();
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            --busy_;
-        }
-        done_.notify_all();
+        if (active_.fetch_sub(1) == 1) active_.notify_all();
     }
 }
 
@@ -151,20 +144,16 @@ void Painters::run(int count, const std::function<void(int)>& item) {
         for (int i = 0; i < count; ++i) item(i);
         return;
     }
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        next_.store(count);  // nothing to take until the round is set up
-        item_.store(&item);
-        count_.store(count);
-        next_.store(0);
-        ++round_;
-    }
-    wake_.notify_all();
+    count_.store(count);
+    next_.store(0);
+    item_.store(&item);
+    round_.fetch_add(1);
+    round_.notify_all();
     work();
-    std::unique_lock<std::mutex> lock(mutex_);
-    // Every item is taken; wait for the threads still painting theirs.
-    done_.wait(lock, [&] { return busy_ == 0 && next_.load() >= count_.load(); });
+    // Every item is taken: no thread that comes in late reads this one, and those
+    // still painting theirs are waited for.
     item_.store(nullptr);
+    for (int seen = active_.load(); seen != 0; seen = active_.load()) active_.wait(seen);
 }
 
 }  // namespace eng::detail

@@ -92,15 +92,16 @@ public:
 private:
     void loop();
     void work();
-    std::mutex mutex_;
-    std::condition_variable wake_, done_;
+    // A round is handed out without a lock: the threads sleep on round_ (a futex,
+    // so one call wakes them all and none waits on another for a lock), and
+    // run() returns once every thread that came in to paint has gone out.
     std::vector<std::thread> threads_;
-    std::atomic<const std::function<void(int)>*> item_{nullptr};
+    std::atomic<const std::function<void(int)>*> item_{nullptr};  // null between rounds
     std::atomic<int> next_{0};
     std::atomic<int> count_{0};
-    int busy_ = 0;
-    std::uint64_t round_ = 0;
-    bool stop_ = false;
+    std::atomic<int> active_{0};  // threads in the round
+    std::atomic<std::uint32_t> round_{0};
+    std::atomic<bool> stop_{false};
 };
 
 }  // namespace eng::detail
