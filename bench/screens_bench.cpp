@@ -29,6 +29,12 @@ namespace {
 struct Size {
     int width, height;
 };
+
+// Every screen is timed over the same frames, 50 seconds of play: what a screen
+// paints changes as it plays (a live scene paints about twice as much in its
+// first minute as over the next twenty), so a count the library chose by the
+// speed of the code would time other frames for faster code.
+constexpr benchmark::IterationCount kFrames = 1500;
 constexpr Size kSizes[] = {{1920, 1280}, {960, 640}};
 
 // The title after the splash, its crossfade and the music's fade in.
@@ -82,7 +88,7 @@ void BM_TitleAtRest(benchmark::State& state) {
     auto game = onTheTitle(state, "title");
     frames(state, game->engine());
 }
-BENCHMARK(BM_TitleAtRest)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TitleAtRest)->DenseRange(0, 1)->Iterations(kFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The settings button (its hit test takes a release anywhere), then the panel left open.
 void BM_TitlePanelOpen(benchmark::State& state) {
@@ -100,7 +106,7 @@ void BM_TitlePanelOpen(benchmark::State& state) {
     e.advance(2000);
     frames(state, e);
 }
-BENCHMARK(BM_TitlePanelOpen)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TitlePanelOpen)->DenseRange(0, 1)->Iterations(kFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ParentsSection(benchmark::State& state) {
     auto game = onTheTitle(state, "parents' section");
@@ -109,7 +115,7 @@ void BM_ParentsSection(benchmark::State& state) {
     e.advance(3000);
     frames(state, e);
 }
-BENCHMARK(BM_ParentsSection)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ParentsSection)->DenseRange(0, 1)->Iterations(kFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Live scene N (its 9 pieces carried onto their places) some seconds after
 // the last snap, its stars falling and its animals rolling their idles.
@@ -157,6 +163,7 @@ void BM_LiveScene(benchmark::State& state) {
 }
 BENCHMARK(BM_LiveScene)
     ->ArgsProduct({benchmark::CreateDenseRange(1, 12, 1), {0, 1}})
+    ->Iterations(kFrames)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -3,17 +3,25 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <numeric>
 #include <unordered_map>
 
 namespace eng::detail {
 
 namespace {
 
+// The key's bytes a word at a time, each mixed in (the key has no padding).
 std::uint64_t hashKey(const raster::OpKey& k) {
+    static_assert(sizeof k % 8 == 0);
+    std::uint64_t words[sizeof k / 8];
+    std::memcpy(words, &k, sizeof k);
     std::uint64_t h = 1469598103934665603ull;
-    const auto* p = reinterpret_cast<const unsigned char*>(&k);
-    for (size_t i = 0; i < sizeof k; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    for (std::uint64_t w : words) {
+        h = (h ^ w) * 0x9e3779b97f4a7c15ull;
+        h ^= h >> 29;
+    }
     return h;
 }
 
@@ -85,29 +93,39 @@ void SoftwareFrame::paintRect(std::uint8_t* pixels, size_t pitch, int x0, int y0
 
 void SoftwareFrame::findCovers(const std::vector<int>& match) {
     covers_.clear();
+    known_.assign(ops_.size(), nullptr);
     const size_t premultiplyBudget = static_cast<size_t>(width_) * height_ / 4;
     size_t premultiplied = 0;
     for (const auto& [id, known] : shapes_) premultiplied += known.shape->premultiplied.size();
     for (int i = 0; i < static_cast<int>(ops_.size()); ++i) {
         raster::Op& op = ops_[static_cast<size_t>(i)];
+        KnownShape* known = nullptr;
         if (op.texture && op.source) {
-            const ShapeId id{op.key.serial, op.key.level, op.minU, op.minV, op.maxU, op.maxV};
-            auto known = shapes_.find(id);
-            if (known == shapes_.end() && !full_)
-                known = shapes_.emplace(id, KnownShape{std::make_unique<raster::Shape>(raster::shapeOf(op))}).first;
-            if (known != shapes_.end()) {
-                known->second.lastUsed = clock_;
+            // An op the same as one of the last frame reads the same part of the
+            // same picture: its entry, used then, is still kept.
+            const int j = match[static_cast<size_t>(i)];
+            if (j >= 0 && static_cast<size_t>(j) < lastKnown_.size()) known = lastKnown_[static_cast<size_t>(j)];
+            if (!known) {
+                const ShapeId id{op.key.serial, op.key.level, op.minU, op.minV, op.maxU, op.maxV};
+                auto found = shapes_.find(id);
+                if (found == shapes_.end() && !full_)
+                    found = shapes_.emplace(id, KnownShape{std::make_unique<raster::Shape>(raster::shapeOf(op))}).first;
+                if (found != shapes_.end()) known = &found->second;
+            }
+            if (known) {
+                known->lastUsed = clock_;
                 // A turned draw samples each pixel from four taps: they are
                 // premultiplied once, not on every frame, while the copies take
                 // at most a quarter of a frame.
-                if ((op.toSpace.b != 0 || op.toSpace.c != 0) && known->second.shape->premultiplied.empty()) {
-                    raster::premultiplyPart(op, *known->second.shape,
+                if ((op.toSpace.b != 0 || op.toSpace.c != 0) && known->shape->premultiplied.empty()) {
+                    raster::premultiplyPart(op, *known->shape,
                                            premultiplied < premultiplyBudget ? premultiplyBudget - premultiplied : 0);
-                    premultiplied += known->second.shape->premultiplied.size();
+                    premultiplied += known->shape->premultiplied.size();
                 }
-                op.shape = known->second.shape.get();
+                op.shape = known->shape.get();
             }
         }
+        known_[static_cast<size_t>(i)] = known;
         if (!op.coverChecked && op.plain() && op.shape) {
             if (const int j = match[static_cast<size_t>(i)]; j >= 0 && last_[static_cast<size_t>(j)].coverChecked) {
                 op.cover = last_[static_cast<size_t>(j)].cover;  // the same draw paints the same pixels
@@ -309,7 +327,24 @@ void SoftwareFrame::paint(SDL_Surface* target) {
     auto* pixels = static_cast<std::uint8_t*>(target->pixels);
     const auto pitch = static_cast<size_t>(target->pitch);
     std::vector<long long> painted(static_cast<size_t>(bands), 0);
-    painters_.run(bands, [&](int band) {
+    std::vector<std::pair<int, int>> across(static_cast<size_t>(bands), {width_, 0});  // each band's columns painted
+    // The bands handed out the costliest first, by what each took in the last
+    // frame (which is much like this one), so that no thread is left painting
+    // a long one while the others wait.
+    if (bandCost_.size() != static_cast<size_t>(bands)) bandCost_.assign(static_cast<size_t>(bands), 0);
+    std::vector<int> order(static_cast<size_t>(bands));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return bandCost_[static_cast<size_t>(a)] > bandCost_[static_cast<size_t>(b)];
+    });
+    painters_.run(bands, [&](int item) {
+        const int band = order[static_cast<size_t>(item)];
+        const auto started = std::chrono::steady_clock::now();
+        struct Timed {
+            float& cost;
+            std::chrono::steady_clock::time_point started;
+            ~Timed() { cost = std::chrono::duration<float, std::micro>(std::chrono::steady_clock::now() - started).count(); }
+        } timed{bandCost_[static_cast<size_t>(band)], started};
         const int y0 = band * kTileH, y1 = std::min(height_, y0 + kTileH);
         const std::uint8_t* row = tiles_.data() + static_cast<size_t>(band) * tilesX_;
         auto startOf = [&](int tx) {
@@ -332,20 +367,23 @@ void SoftwareFrame::paint(SDL_Surface* target) {
                           cacheOps_ > 0 ? Under::Kept : Under::Black);
             }
             painted[static_cast<size_t>(band)] += static_cast<long long>(x1 - x0) * (y1 - y0);
+            auto& [left, right] = across[static_cast<size_t>(band)];
+            left = std::min(left, x0);
+            right = std::max(right, x1);
             tx = end;
         }
     });
     for (long long p : painted) stats_.paintedPixels += p;
     stats_.x0 = width_;
     stats_.y0 = height_;
-    for (int ty = 0; ty < tilesY_; ++ty)
-        for (int tx = 0; tx < tilesX_; ++tx) {
-            if (!tiles_[static_cast<size_t>(ty) * tilesX_ + tx]) continue;
-            stats_.x0 = std::min(stats_.x0, tx * kTileW);
-            stats_.y0 = std::min(stats_.y0, ty * kTileH);
-            stats_.x1 = std::max(stats_.x1, std::min(width_, (tx + 1) * kTileW));
-            stats_.y1 = std::max(stats_.y1, std::min(height_, (ty + 1) * kTileH));
-        }
+    for (int band = 0; band < bands; ++band) {
+        const auto [left, right] = across[static_cast<size_t>(band)];
+        if (left >= right) continue;
+        stats_.x0 = std::min(stats_.x0, left);
+        stats_.x1 = std::max(stats_.x1, right);
+        stats_.y0 = std::min(stats_.y0, band * kTileH);
+        stats_.y1 = std::max(stats_.y1, std::min(height_, (band + 1) * kTileH));
+    }
 
     // A picture drawn this frame only from halved copies lets its full size go (it
     // comes back, decoded or baked again, when it is drawn large).
@@ -362,6 +400,7 @@ void SoftwareFrame::paint(SDL_Surface* target) {
     lastWidth_ = width_;
     lastHeight_ = height_;
     std::swap(last_, ops_);
+    std::swap(lastKnown_, known_);
     ops_.clear();
 }
 

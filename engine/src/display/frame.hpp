@@ -94,6 +94,10 @@ private:
     // By picture serial, level and the part of it read (a sheet's frame).
     using ShapeId = std::tuple<std::uint64_t, int, int, int, int, int>;
     std::map<ShapeId, KnownShape> shapes_;
+    // Each op's entry in shapes_ (or null), this frame's and the last frame's: an
+    // op that matches one of the last frame has its picture's part and so its
+    // entry (which, drawn in the last frame, is still kept).
+    std::vector<KnownShape*> known_, lastKnown_;
     // Sampled rows kept for the upright scaled ops.
     struct KeptRows {
         std::unique_ptr<raster::SampledRows> rows;
@@ -103,6 +107,7 @@ private:
     };
     std::vector<KeptRows> rows_;
     Painters painters_;
+    std::vector<float> bandCost_;  // what each band took to paint in the last frame, in microseconds
     FrameStats stats_;
 };
 

@@ -1,5 +1,10 @@
 #include "workers.hpp"
 
+#include <chrono>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 
 namespace eng::detail {
@@ -125,10 +130,40 @@ void Painters::work() {
     for (int i = next_.fetch_add(1); i < count; i = next_.fetch_add(1)) (*item)(i);
 }
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Spins (pausing) while `busy` holds, for at most `limit`; whether it stopped holding.
+template <class Busy>
+bool spinWhile(Busy&& busy, Clock::duration limit) {
+    if (limit <= Clock::duration::zero()) return !busy();
+    const Clock::time_point until = Clock::now() + limit;
+    for (int k = 0; busy(); ++k) {
+#if defined(__SSE2__)
+        _mm_pause();
+#endif
+        if ((k & 63) == 63 && Clock::now() >= until) return false;
+    }
+    return true;
+}
+
+// Rounds that follow one another closely (frames painted back to back, as a
+// headless session does) are waited for spinning, for up to twice the last gap
+// and never more than this; where the gap was longer (a window's frames, 33 ms
+// apart) a thread sleeps at once, so it costs nothing between them.
+constexpr Clock::duration kLongestSpin = std::chrono::microseconds(200);
+
+}  // namespace
+
 void Painters::loop() {
     std::uint32_t seen = 0;
+    Clock::duration lastGap = Clock::duration::max();
     for (;;) {
-        round_.wait(seen);
+        const Clock::time_point done = Clock::now();
+        const Clock::duration spin = lastGap <= kLongestSpin / 2 ? 2 * lastGap : Clock::duration::zero();
+        if (!spinWhile([&] { return round_.load(std::memory_order_acquire) == seen; }, spin)) round_.wait(seen);
+        lastGap = Clock::now() - done;
         seen = round_.load();
         if (stop_.load()) return;
         // In before the item is read: run() does not return while a thread may use it.
@@ -153,6 +188,8 @@ void Painters::run(int count, const std::function<void(int)>& item) {
     // Every item is taken: no thread that comes in late reads this one, and those
     // still painting theirs are waited for.
     item_.store(nullptr);
+    // The last items take about as long as any: spun for first.
+    if (spinWhile([&] { return active_.load(std::memory_order_acquire) != 0; }, kLongestSpin)) return;
     for (int seen = active_.load(); seen != 0; seen = active_.load()) active_.wait(seen);
 }
 
