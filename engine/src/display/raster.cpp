@@ -733,13 +733,28 @@ bool SampledRows::reset(const Key& key) {
         generation_ = 0;
         for (size_t i = 0; i < rowsCapacity_; ++i) rowStates_[i].state.store(0, std::memory_order_relaxed);
     }
-    // Eight more past the last column, repeating its taps, for the eight-wide
-    // sampling's last lanes.
+    columnsState_.store(0, std::memory_order_relaxed);
     columns_.resize(width + (width ? 8 : 0));
-    for (size_t k = 0; k < columns_.size(); ++k)
-        columns_[k] = tapAt(key.originU + key.stepU * (key.x0 + static_cast<std::int64_t>(std::min(k, width - 1))),
-                            key.minU, key.maxU);
     return true;
+}
+
+void SampledRows::makeColumns() {
+    // Made by the first painting thread to sample a row, not on the frame's own
+    // thread before the painting starts; the others wait for them.
+    constexpr std::uint32_t doing = 1, done = 2;
+    std::uint32_t seen = columnsState_.load(std::memory_order_acquire);
+    if (seen == done) return;
+    if (seen != doing && columnsState_.compare_exchange_strong(seen, doing, std::memory_order_acq_rel)) {
+        // Eight more past the last column, repeating its taps, for the eight-wide
+        // sampling's last lanes.
+        const size_t width = columns_.size() - (columns_.empty() ? 0 : 8);
+        for (size_t k = 0; k < columns_.size(); ++k)
+            columns_[k] = tapAt(key_.originU + key_.stepU * (key_.x0 + static_cast<std::int64_t>(std::min(k, width - 1))),
+                                key_.minU, key_.maxU);
+        columnsState_.store(done, std::memory_order_release);
+        return;
+    }
+    while (columnsState_.load(std::memory_order_acquire) != done) std::this_thread::yield();
 }
 
 namespace {
@@ -778,6 +793,7 @@ const std::uint32_t* SampledRows::row(int v, const Shape* shape, int& lo, int& h
     std::uint32_t seen = state.load(std::memory_order_acquire);
     if (seen != done) {
         if (seen != doing && state.compare_exchange_strong(seen, doing, std::memory_order_acq_rel)) {
+            makeColumns();
 #if defined(__SSE2__)
             const auto* src = reinterpret_cast<const std::uint32_t*>(key_.data + key_.pitch * static_cast<size_t>(v));
             // Only the columns that read pixels that are not clear; the others are clear.

@@ -96,6 +96,9 @@ private:
     };
     std::unique_ptr<RowState[]> rowStates_;
     std::uint32_t generation_ = 0;
+    // The columns' taps since the last reset: 0 to make, 1 being made, 2 made.
+    std::atomic<std::uint32_t> columnsState_{0};
+    void makeColumns();
     size_t rowsCapacity_ = 0;
 };
 

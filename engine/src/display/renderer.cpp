@@ -111,10 +111,12 @@ void RenderContext::drawTexture(Texture& texture, float sx, float sy, float sw, 
     if (texture.isPlaceholder() || sw <= 0 || sh <= 0 || modulate.a <= 0) return;
     texture.markDrawn(now);
     if (frame_) {
-        raster::Op op;
-        if (raster::textureOp(op, texture, sx, sy, sw, sh, x, y, w, h, toDevice, modulate, blend, frame_->width(),
-                              frame_->height(), now))
-            frame_->ops().push_back(op);
+        // Made in place in the frame's list (an op is a few hundred bytes).
+        std::vector<raster::Op>& ops = frame_->ops();
+        ops.emplace_back();
+        if (!raster::textureOp(ops.back(), texture, sx, sy, sw, sh, x, y, w, h, toDevice, modulate, blend,
+                               frame_->width(), frame_->height(), now))
+            ops.pop_back();
         return;
     }
     // Drawn much smaller than its pixels, a picture is sampled from a halved copy,
@@ -135,9 +137,10 @@ void RenderContext::fillRect(float x, float y, float w, float h, const Affine& t
                              BlendMode blend) {
     if (color.a <= 0 || w <= 0 || h <= 0) return;
     if (frame_) {
-        raster::Op op;
-        if (raster::fillOp(op, x, y, w, h, toDevice, color, blend, frame_->width(), frame_->height()))
-            frame_->ops().push_back(op);
+        std::vector<raster::Op>& ops = frame_->ops();
+        ops.emplace_back();
+        if (!raster::fillOp(ops.back(), x, y, w, h, toDevice, color, blend, frame_->width(), frame_->height()))
+            ops.pop_back();
         return;
     }
     if (SDL_SetRenderDrawBlendMode(renderer_.get(), sdlBlend(blend)) != 0)
