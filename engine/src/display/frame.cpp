@@ -318,8 +318,11 @@ void SoftwareFrame::paint(SDL_Surface* target) {
         }
     }
     ++cacheLife_;
-    // Kept layers no longer in use give their memory back.
-    if (cacheOps_ == 0) cache_ = PixelBuffer();
+    // Kept layers no longer in use give their memory back, once they have not been
+    // for a couple of seconds: layers that change now and then are composed
+    // again in the same memory, not in fresh memory that faults in page by page.
+    if (cacheOps_ > 0) cacheUsed_ = clock_;
+    else if (clock_ - cacheUsed_ > 2000) cache_ = PixelBuffer();
     stats_.cachedOps = cacheOps_;
 
     // Paint the damaged tiles, a band of rows per item: runs of tiles that start

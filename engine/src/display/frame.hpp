@@ -72,6 +72,7 @@ private:
     bool full_ = true;
     // The kept bottom layers: the frame as the first cacheOps_ ops leave it.
     PixelBuffer cache_;
+    double cacheUsed_ = 0;  // the clock when the kept layers were last in use
     std::vector<raster::OpKey> cacheKeys_;
     int cacheOps_ = 0;
     // How many frames each op has stayed the same, counted among the bottom ops
