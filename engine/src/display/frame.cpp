@@ -94,7 +94,10 @@ void SoftwareFrame::paintRect(std::uint8_t* pixels, size_t pitch, int x0, int y0
 void SoftwareFrame::findCovers(const std::vector<int>& match) {
     covers_.clear();
     known_.assign(ops_.size(), nullptr);
-    const size_t premultiplyBudget = static_cast<size_t>(width_) * height_ / 4;
+    // Turned draws' premultiplied copies take at most a quarter of a frame; with
+    // those of moving upright ones, a frame and a half.
+    const size_t frame = static_cast<size_t>(width_) * height_;
+    const size_t turnedBudget = frame / 4, movingBudget = frame * 3 / 2;
     size_t premultiplied = 0;
     for (const auto& [id, known] : shapes_) premultiplied += known.shape->premultiplied.size();
     for (int i = 0; i < static_cast<int>(ops_.size()); ++i) {
@@ -114,14 +117,19 @@ void SoftwareFrame::findCovers(const std::vector<int>& match) {
             }
             if (known) {
                 known->lastUsed = clock_;
-                // A turned draw samples each pixel from four taps: they are
-                // premultiplied once, not on every frame, while the copies take
-                // at most a quarter of a frame.
-                if ((op.toSpace.b != 0 || op.toSpace.c != 0) && known->shape->premultiplied.empty()) {
-                    raster::premultiplyPart(op, *known->shape,
-                                           premultiplied < premultiplyBudget ? premultiplyBudget - premultiplied : 0);
+                // A turned draw samples each pixel from four taps, and an upright
+                // scaled one that moves samples its rows anew every frame: their
+                // pixels are premultiplied once, not on every frame (an upright
+                // one's once it has moved two frames running).
+                const bool turned = op.toSpace.b != 0 || op.toSpace.c != 0;
+                const bool moving = !turned && !op.unit && j < 0;
+                if (moving && known->movedAt != lastClock_) known->movedAt = clock_;
+                else if ((turned || moving) && known->shape->premultiplied.empty()) {
+                    const size_t budget = turned ? turnedBudget : movingBudget;
+                    raster::premultiplyPart(op, *known->shape, premultiplied < budget ? budget - premultiplied : 0);
                     premultiplied += known->shape->premultiplied.size();
                 }
+                if (moving) known->movedAt = clock_;
                 op.shape = known->shape.get();
             }
         }

@@ -633,6 +633,8 @@ __attribute__((target("avx2"))) int bilinearTurnedWide(const Op& op, std::int64_
 // A row's taps mixed along it (the first half of bilinearRowWide) for eight
 // columns at a time, all n of them: the taps past n up to the next eight are
 // read (the caller's have them) but not stored.
+// The row's pixels are premultiplied already where Premultiplied is true.
+template <bool Premultiplied>
 __attribute__((target("avx2"))) int alongRowsWide(const std::uint32_t* r, const Tap* c, int n, std::uint32_t* out) {
     const __m256i zero = _mm256_setzero_si256();
     const auto* row = reinterpret_cast<const int*>(r);
@@ -642,8 +644,10 @@ __attribute__((target("avx2"))) int alongRowsWide(const std::uint32_t* r, const 
         const __m256i p0 = firstTaps(row, t), p1 = secondTaps(row, t);
         __m256i fLo, fHi;
         spread(weightsOf(t), fLo, fHi);
-        const __m256i lo = alongRowWide(_mm256_unpacklo_epi8(p0, zero), _mm256_unpacklo_epi8(p1, zero), fLo);
-        const __m256i hi = alongRowWide(_mm256_unpackhi_epi8(p0, zero), _mm256_unpackhi_epi8(p1, zero), fHi);
+        const __m256i lo =
+            alongTapsWide<Premultiplied>(_mm256_unpacklo_epi8(p0, zero), _mm256_unpacklo_epi8(p1, zero), fLo);
+        const __m256i hi =
+            alongTapsWide<Premultiplied>(_mm256_unpackhi_epi8(p0, zero), _mm256_unpackhi_epi8(p1, zero), fHi);
         storeUpTo(out + k, n - k, _mm256_packus_epi16(lo, hi));
     }
     return n;
@@ -806,7 +810,17 @@ const std::uint32_t* SampledRows::row(int v, const Shape* shape, int& lo, int& h
             std::fill(out + last, out + width, 0u);
             int k = first;
 #if ENG_RASTER_AVX2
-            if (wide()) k += alongRowsWide(src, columns_.data() + first, last - first, out + first);
+            if (wide()) {
+                // From the picture's part premultiplied, where the frame keeps it.
+                if (shape && !shape->premultiplied.empty() && shape->firstColumn == key_.minU &&
+                    shape->columns == key_.maxU - key_.minU + 1) {
+                    const std::uint32_t* pre = shape->premultiplied.data() +
+                                               static_cast<size_t>(v - shape->firstRow) * (shape->columns + 2) + 1;
+                    k += alongRowsWide<true>(pre - shape->firstColumn, columns_.data() + first, last - first, out + first);
+                } else {
+                    k += alongRowsWide<false>(src, columns_.data() + first, last - first, out + first);
+                }
+            }
 #endif
             for (; k < last; ++k) {
                 const Tap& t = columns_[static_cast<size_t>(k)];
