@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstring>
 #include <numeric>
-#include <unordered_map>
 
 namespace eng::detail {
 
@@ -397,15 +396,10 @@ void SoftwareFrame::paint(SDL_Surface* target) {
     }
 
     // A picture drawn this frame only from halved copies lets its full size go (it
-    // comes back, decoded or baked again, when it is drawn large).
-    std::unordered_map<Texture*, int> smallest;
-    for (const raster::Op& op : ops_) {
-        if (!op.texture) continue;
-        auto [it, fresh] = smallest.emplace(op.texture, op.key.level);
-        if (!fresh) it->second = std::min(it->second, op.key.level);
-    }
-    for (const auto& [texture, level] : smallest)
-        if (level > 0 && texture->fullSizeIdle(clock_)) texture->releaseFullSize();
+    // comes back, decoded or baked again, when it is drawn large). One drawn at
+    // full size this frame too was marked so as its op was made: not idle.
+    for (const raster::Op& op : ops_)
+        if (op.texture && op.key.level > 0 && op.texture->fullSizeIdle(clock_)) op.texture->releaseFullSize();
     full_ = false;
     lastClock_ = clock_;
     lastWidth_ = width_;
