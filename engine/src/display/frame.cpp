@@ -122,13 +122,13 @@ void SoftwareFrame::findCovers(const std::vector<int>& match) {
                 // one's once it has moved two frames running).
                 const bool turned = op.toSpace.b != 0 || op.toSpace.c != 0;
                 const bool moving = !turned && !op.unit && j < 0;
-                if (moving && known->movedAt != lastClock_) known->movedAt = clock_;
-                else if ((turned || moving) && known->shape->premultiplied.empty()) {
+                const bool movedBefore = known->movedAt == lastClock_;
+                if (moving) known->movedAt = clock_;
+                if ((turned || (moving && movedBefore)) && known->shape->premultiplied.empty()) {
                     const size_t budget = turned ? turnedBudget : movingBudget;
                     raster::premultiplyPart(op, *known->shape, premultiplied < budget ? budget - premultiplied : 0);
                     premultiplied += known->shape->premultiplied.size();
                 }
-                if (moving) known->movedAt = clock_;
                 op.shape = known->shape.get();
             }
         }
@@ -350,11 +350,6 @@ void SoftwareFrame::paint(SDL_Surface* target) {
     painters_.run(bands, [&](int item) {
         const int band = order[static_cast<size_t>(item)];
         const auto started = std::chrono::steady_clock::now();
-        struct Timed {
-            float& cost;
-            std::chrono::steady_clock::time_point started;
-            ~Timed() { cost = std::chrono::duration<float, std::micro>(std::chrono::steady_clock::now() - started).count(); }
-        } timed{bandCost_[static_cast<size_t>(band)], started};
         const int y0 = band * kTileH, y1 = std::min(height_, y0 + kTileH);
         const std::uint8_t* row = tiles_.data() + static_cast<size_t>(band) * tilesX_;
         auto startOf = [&](int tx) {
@@ -382,6 +377,8 @@ void SoftwareFrame::paint(SDL_Surface* target) {
             right = std::max(right, x1);
             tx = end;
         }
+        bandCost_[static_cast<size_t>(band)] =
+            std::chrono::duration<float, std::micro>(std::chrono::steady_clock::now() - started).count();
     });
     for (long long p : painted) stats_.paintedPixels += p;
     stats_.x0 = width_;

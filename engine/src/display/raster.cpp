@@ -263,6 +263,7 @@ __attribute__((target("avx2"))) int blendPremultipliedWide(std::uint32_t* d, con
     }
     return i;
 }
+
 // Premultiplied source over the frame, tinted (colours times mb, mg, mr and alpha
 // times ma, each of 65536 and 256), eight pixels at a time with the arithmetic
 // of blendPremultiplied()'s loop; returns how many it painted.
@@ -295,7 +296,6 @@ __attribute__((target("avx2"))) int blendPremultipliedTintedWide(std::uint32_t* 
     return i;
 }
 #endif
-
 
 template <BlendMode Mode>
 void blendPremultiplied(std::uint32_t* d, const std::uint32_t* s, int n, const Tint& op) {
@@ -555,7 +555,6 @@ ENG_WIDE WideTaps tapsWide(std::int64_t pos, std::int64_t step, int lo, int hi) 
             _mm256_and_si256(_mm256_srai_epi32(low, 8), _mm256_set1_epi32(255)),
             _mm256_min_epi32(_mm256_max_epi32(i, _mm256_sub_epi32(l, _mm256_set1_epi32(1))), h)};
 }
-
 
 // A turned draw's eight samples from their taps: the first and second taps of
 // the row above (a00, a01) and below (a10, a11), premultiplied or not; eight

@@ -46,10 +46,10 @@ struct Shape {
     int firstRow = 0;                     // the part's first row
     std::vector<int> first;               // per row of the part: its runs' start in runs, and one more
     std::vector<int> runs;                // x0, x1 of each run
-    // For turned draws of a small part: its pixels premultiplied, as bilinear
-    // sampling premultiplies each tap, row after row of the part, each row its
-    // `columns` from the first column with the edge pixels repeated either side
-    // (empty when not made).
+    // For turned draws and upright scaled ones that move: the part's pixels
+    // premultiplied, as bilinear sampling premultiplies each tap, row after row
+    // of the part, each row its `columns` from the first column with the edge
+    // pixels repeated either side (empty when not made).
     std::vector<std::uint32_t> premultiplied;
     int firstColumn = 0, columns = 0;
     // The runs of row y, as pairs from `begin` to `end`.
@@ -150,8 +150,8 @@ struct Op {
 
 // Looks once at every pixel of the source that the op may read.
 Shape shapeOf(const Op& op);
-// Fills shape.premultiplied for a turned op (the shape its source's) where it
-// takes at most `largest` pixels.
+// Fills shape.premultiplied for an op (the shape its source's) where it takes at
+// most `largest` pixels.
 void premultiplyPart(const Op& op, Shape& shape, size_t largest);
 // Sets op.cover to the device pixels where the plain op reads only pixels of the
 // opaque box (in its source's pixels).
