@@ -317,3 +317,39 @@ TEST(DisplayFrame, TheWiderPathsPaintTheSamePixels) {
     EXPECT_EQ(differ, 0u);
     EXPECT_NE(wide, std::vector<std::uint8_t>(wide.size(), 0)) << "something was drawn";
 }
+
+// A scaled draw is placed to a quarter of a device pixel across: moved on by a
+// whole pixel and a little less than an eighth, it paints the same pixels one
+// column on (so a drifting ship's rows sampled at one place serve it at the
+// next), and a move of less than that repaints nothing.
+TEST(DisplayFrame, AScaledDrawIsPlacedToAQuarterPixel) {
+    DisplayHost host(480, 320);
+    eng::Engine& e = host.engine();
+    writePng(host.assets() / "art.png", 64, 48, [](int x, int y) {
+        return Rgba{(x * 13) % 256, (y * 17) % 256, (x * y) % 256, 255};
+    });
+    eng::Image* img = e.newImage(nullptr, "art.png", 44, 33);  // about 0.69 of a pixel a pixel
+    img->anchorX = img->anchorY = 0;
+    img->y = 50.4f;
+    // The first frame, then the same draw a whole pixel on: every pixel of the
+    // draw's rows, from a column before it to a column after.
+    auto rows = [&](float x, int from) {
+        img->x = x;
+        e.render();
+        std::vector<Rgba> out;
+        for (int y = 48; y < 86; ++y)
+            for (int px = from; px < from + 48; ++px) out.push_back(host.pixelOfLastFrame(px, y));
+        return out;
+    };
+    for (const auto& [at, on] : std::vector<std::pair<float, float>>{{100.3f, 101.27f}, {200.1f, 201.2f}}) {
+        SCOPED_TRACE(at);
+        const std::vector<Rgba> first = rows(at, 98), moved = rows(on, 99);
+        size_t differ = 0;
+        for (size_t i = 0; i < first.size(); ++i)
+            differ += first[i].r != moved[i].r || first[i].g != moved[i].g || first[i].b != moved[i].b;
+        EXPECT_EQ(differ, 0u) << "moved by a whole pixel, the draw paints other pixels";
+        img->x = on + 0.05f;  // the same quarter
+        e.render();
+        EXPECT_EQ(e.renderer().lastPaintedPixels(), 0);
+    }
+}

@@ -97,8 +97,11 @@ void SoftwareFrame::findCovers(const std::vector<int>& match) {
     // those of moving upright ones, a frame and a half.
     const size_t frame = static_cast<size_t>(width_) * height_;
     const size_t turnedBudget = frame / 4, movingBudget = frame * 3 / 2;
-    size_t premultiplied = 0;
-    for (const auto& [id, known] : shapes_) premultiplied += known.shape->premultiplied.size();
+    size_t premultiplied = 0, turnedCopies = 0;
+    for (const auto& [id, known] : shapes_) {
+        premultiplied += known.shape->premultiplied.size();
+        if (known.turned) turnedCopies += known.shape->premultiplied.size();
+    }
     for (int i = 0; i < static_cast<int>(ops_.size()); ++i) {
         raster::Op& op = ops_[static_cast<size_t>(i)];
         KnownShape* known = nullptr;
@@ -125,9 +128,12 @@ void SoftwareFrame::findCovers(const std::vector<int>& match) {
                 const bool movedBefore = known->movedAt == lastClock_;
                 if (moving) known->movedAt = clock_;
                 if ((turned || (moving && movedBefore)) && known->shape->premultiplied.empty()) {
-                    const size_t budget = turned ? turnedBudget : movingBudget;
-                    raster::premultiplyPart(op, *known->shape, premultiplied < budget ? budget - premultiplied : 0);
+                    size_t room = premultiplied < movingBudget ? movingBudget - premultiplied : 0;
+                    if (turned) room = std::min(room, turnedCopies < turnedBudget ? turnedBudget - turnedCopies : 0);
+                    raster::premultiplyPart(op, *known->shape, room);
                     premultiplied += known->shape->premultiplied.size();
+                    if (turned) turnedCopies += known->shape->premultiplied.size();
+                    known->turned = turned;
                 }
                 op.shape = known->shape.get();
             }
@@ -166,25 +172,33 @@ void SoftwareFrame::keepSampledRows(const std::vector<char>& unchanged) {
     for (const KeptRows& k : rows_) held += k.rows->bytes();
     for (raster::Op& op : ops_) {
         raster::SampledRows::Key key;
-        if (!op.shape || !raster::sampledRowsKey(op, key)) continue;
+        int at = 0;
+        if (!op.shape || !raster::sampledRowsKey(op, key, at)) continue;
         // Only where it is painted again.
         const auto [tx0, ty0, tx1, ty1] = tilesOf(op);
         int damaged = 0;
         for (int ty = ty0; ty < ty1; ++ty)
             for (int tx = tx0; tx < tx1; ++tx) damaged += tiles_[static_cast<size_t>(ty) * tilesX_ + tx];
         if (damaged == 0) continue;
+        // Rows that hold the op's (made at this place or a whole pixel or more
+        // away, or for another draw of the same picture there); those of its
+        // place that hold too few of its columns; those of another place of the
+        // same picture, but for the same draw at another quarter pixel (which
+        // serve it again as it moves on); and of all unused, the longest unused.
         KeptRows* same = nullptr;
-        KeptRows* spare = nullptr;
+        KeptRows* narrower = nullptr;
+        KeptRows* elsewhere = nullptr;
+        KeptRows* longest = nullptr;
         for (KeptRows& k : rows_) {
-            if (k.used) continue;
-            if (k.rows->key() == key) {
+            const raster::SampledRows::Key& have = k.rows->key();
+            if (have.holds(key)) {
                 same = &k;
                 break;
             }
-            // Another place of the same picture, or one unused for the longest.
-            if (!spare || (spare->rows->key().serial != key.serial &&
-                           (k.rows->key().serial == key.serial || k.idle > spare->idle)))
-                spare = &k;
+            if (k.used) continue;
+            if (have.sameSampling(key)) narrower = &k;
+            else if (have.serial == key.serial && !(have.data == key.data && have.stepU == key.stepU)) elsewhere = &k;
+            if (!longest || k.idle > longest->idle) longest = &k;
         }
         if (!same) {
             // Sampled anew: worth it where most of it is painted again (each
@@ -193,24 +207,36 @@ void SoftwareFrame::keepSampledRows(const std::vector<char>& unchanged) {
             // or under it changes): its rows then serve the frames after too.
             const size_t index = static_cast<size_t>(&op - ops_.data());
             if (2 * damaged < (tx1 - tx0) * (ty1 - ty0) && !unchanged[index]) continue;
-            const size_t need = static_cast<size_t>(key.x1 - key.x0) * (key.maxV - key.minV + 1) * 4;
-            const size_t freed = spare ? spare->rows->bytes() : 0;
-            if (spare && spare->idle == 0 && spare->rows->key().serial != key.serial) spare = nullptr;
-            if (!spare && held + need > budget) continue;
-            if (spare && held - freed + std::max(need, freed) > budget) continue;
-            if (!spare) {
-                rows_.push_back({std::make_unique<raster::SampledRows>()});
-                spare = &rows_.back();
+            // A draw that comes in over the frame's edge is sampled a tile past
+            // it, so that its rows hold what it needs for a while.
+            if (narrower) {
+                if (op.x0 <= 0 && narrower->rows->key().x0 > key.x0) key.x0 -= kTileW;
+                if (op.x1 >= width_ && narrower->rows->key().x1 < key.x1) key.x1 += kTileW;
             }
-            held -= spare->rows->bytes();
-            if (!spare->rows->reset(key)) continue;
-            held += spare->rows->bytes();
-            same = spare;
+            const size_t need = static_cast<size_t>(key.x1 - key.x0) * (key.maxV - key.minV + 1) * 4;
+            // Into rows that are done with (their memory touched already), else
+            // into fresh ones while there is room, else into the longest unused
+            // (but not another picture's, used in the last frame).
+            KeptRows* into = narrower ? narrower : elsewhere;
+            if (!into && held + need > budget && longest &&
+                !(longest->idle == 0 && longest->rows->key().serial != key.serial))
+                into = longest;
+            const size_t freed = into ? into->rows->bytes() : 0;
+            if (held - freed + std::max(need, freed) > budget) continue;
+            if (!into) {
+                rows_.push_back({std::make_unique<raster::SampledRows>()});
+                into = &rows_.back();
+            }
+            held -= into->rows->bytes();
+            if (!into->rows->reset(key)) continue;
+            held += into->rows->bytes();
+            same = into;
         }
         same->used = true;
         same->idle = 0;
         same->lastUsed = clock_;
         op.rows = same->rows.get();
+        op.rowsAt = at + same->rows->key().x0;
     }
     for (KeptRows& k : rows_)
         if (!k.used) ++k.idle;

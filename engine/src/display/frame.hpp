@@ -92,6 +92,7 @@ private:
         std::unique_ptr<raster::Shape> shape;
         double lastUsed = 0;  // the clock when last drawn
         double movedAt = -1;  // the clock when last drawn scaled and moved
+        bool turned = false;  // its premultiplied copy is a turned draw's
     };
     // By picture serial, level and the part of it read (a sheet's frame).
     using ShapeId = std::tuple<std::uint64_t, int, int, int, int, int>;

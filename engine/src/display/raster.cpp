@@ -101,6 +101,37 @@ void limit(double start, double step, double lo, double hi, int span, int& first
     end = std::min(end, static_cast<int>(std::clamp(b, 0.0, static_cast<double>(span))));
 }
 
+// An upright scaled draw is placed to a quarter of a device pixel across: where
+// its picture's left edge (u = 0) lies on the device, in quarters of a pixel.
+constexpr int kPlaces = 4;
+bool quarterPlace(const Affine& m, std::int64_t& quarters) {
+    if (m.a == 0 || m.b != 0 || m.c != 0) return false;
+    const double q = -static_cast<double>(m.tx) / m.a * kPlaces;
+    if (!(std::fabs(q) < 1e12)) return false;
+    quarters = std::llround(q);
+    return true;
+}
+
+// An upright draw's steps along a row in 16.16 fixed point: column x samples
+// u = originU + stepU * x. A draw placed to a quarter pixel has them worked out
+// from the whole pixel `at` where it is placed, so that the same draw a whole
+// pixel further on samples the same u one column further on: its rows sampled
+// at a place serve it at every whole pixel with the same quarter.
+void uprightSteps(const Affine& m, std::int64_t& stepU, std::int64_t& originU, int& at) {
+    stepU = static_cast<std::int64_t>(std::llround(static_cast<double>(m.a) * 65536.0));
+    std::int64_t quarters = 0;
+    if (!quarterPlace(m, quarters) || std::llabs(quarters) > (std::int64_t{1} << 40)) {
+        at = 0;
+        originU = static_cast<std::int64_t>(std::llround((m.a * 0.5 + m.tx) * 65536.0));
+        return;
+    }
+    const std::int64_t whole = quarters >= 0 ? quarters / kPlaces : -((-quarters + kPlaces - 1) / kPlaces);
+    const auto part = static_cast<double>(quarters - whole * kPlaces) / kPlaces;
+    // u at device x = whole + 0.5 (a pixel's centre) is a * (0.5 - part).
+    originU = static_cast<std::int64_t>(std::llround(m.a * (0.5 - part) * 65536.0)) - stepU * whole;
+    at = static_cast<int>(std::clamp<std::int64_t>(whole, -(1 << 30), 1 << 30));
+}
+
 // ---- blending runs of pixels onto the (opaque) frame ----
 
 // What a draw multiplies its pixels by: colours by (r, g, b)/256, alpha by a/256.
@@ -843,17 +874,19 @@ const std::uint32_t* SampledRows::row(int v, const Shape* shape, int& lo, int& h
     return out;
 }
 
-bool sampledRowsKey(const Op& op, SampledRows::Key& key) {
+bool sampledRowsKey(const Op& op, SampledRows::Key& key, int& at) {
 #if defined(__SSE2__)
     const Affine& m = op.toSpace;
     if (!op.source || op.unit || m.b != 0 || m.c != 0 || !op.texture) return false;
     key.serial = op.key.serial;
     key.data = op.source.data;
     key.pitch = op.source.pitch;
-    key.stepU = static_cast<std::int64_t>(std::llround(static_cast<double>(m.a) * 65536.0));
-    key.originU = static_cast<std::int64_t>(std::llround(rowStartU(m, 0.5) * 65536.0));
-    key.x0 = op.x0;
-    key.x1 = op.x1;
+    std::int64_t originU = 0;
+    uprightSteps(m, key.stepU, originU, at);
+    // From the place: the same for the draw at any whole pixel with the same quarter.
+    key.originU = originU + key.stepU * at;
+    key.x0 = op.x0 - at;
+    key.x1 = op.x1 - at;
     key.minU = op.minU;
     key.maxU = op.maxU;
     key.minV = op.minV;
@@ -862,6 +895,7 @@ bool sampledRowsKey(const Op& op, SampledRows::Key& key) {
 #else
     (void)op;
     (void)key;
+    (void)at;
     return false;
 #endif
 }
@@ -1020,8 +1054,9 @@ void coverWithin(Op& op, const Op::Box& box) {
     // Scaled: the columns whose two taps and the rows whose two taps both lie in
     // the box, within what the op paints (the same steps as paint()).
     const Affine& m = op.toSpace;
-    const auto stepU = static_cast<std::int64_t>(std::llround(static_cast<double>(m.a) * 65536.0));
-    const auto originU = static_cast<std::int64_t>(std::llround(rowStartU(m, 0.5) * 65536.0));
+    std::int64_t stepU = 0, originU = 0;
+    int at = 0;
+    uprightSteps(m, stepU, originU, at);
     int first = 0, end = op.x1;
     limit(rowStartU(m, 0.5), m.a, op.u0, op.u1, op.x1, first, end);
     auto columnIn = [&](int x) {
@@ -1106,9 +1141,27 @@ bool textureOp(Op& op, Texture& texture, float sx, float sy, float sw, float sh,
     }
     // Texture pixel space -> local -> device, and back.
     const float tx = w / sw, ty = h / sh;
-    const Affine texToDevice = toDevice * Affine{tx, 0, 0, ty, x - sx * tx, y - sy * ty};
-    const Affine deviceToTex = texToDevice.inverse();
+    Affine texToDevice = toDevice * Affine{tx, 0, 0, ty, x - sx * tx, y - sy * ty};
+    Affine deviceToTex = texToDevice.inverse();
     if (deviceToTex.a == 0 && deviceToTex.b == 0 && deviceToTex.c == 0 && deviceToTex.d == 0) return false;
+    constexpr float kEps = 1e-4f;
+    const auto isOne = [](float v) { return std::fabs(std::fabs(v) - 1) < kEps; };
+    if (isOne(deviceToTex.a) && isOne(deviceToTex.d) && std::fabs(deviceToTex.b) < kEps &&
+        std::fabs(deviceToTex.c) < kEps && (deviceToTex.a < 0 || deviceToTex.d < 0)) {
+        // Mirrored at one texture pixel per device pixel: put on whole pixels, as
+        // an unmirrored draw is (below), so that it samples the picture's own
+        // pixels and a move of less than a pixel that lands on the same ones is
+        // no change.
+        deviceToTex = {deviceToTex.a < 0 ? -1.0f : 1.0f, 0, 0, deviceToTex.d < 0 ? -1.0f : 1.0f,
+                       std::floor(0.5f + deviceToTex.tx), std::floor(0.5f + deviceToTex.ty)};
+        texToDevice = deviceToTex.inverse();
+    } else if (std::int64_t quarters = 0; !(isOne(deviceToTex.a) && isOne(deviceToTex.d)) &&
+                                          quarterPlace(deviceToTex, quarters)) {
+        // Upright and scaled: put on a quarter of a device pixel across (as
+        // paint() samples it), so that a move of less than that is no change.
+        deviceToTex.tx = static_cast<float>(-static_cast<double>(deviceToTex.a) * static_cast<double>(quarters) / kPlaces);
+        texToDevice = deviceToTex.inverse();
+    }
     op.a = unit256(modulate.a);
     if (op.a == 0) return false;
     op.r = unit256(modulate.r);
@@ -1125,7 +1178,6 @@ bool textureOp(Op& op, Texture& texture, float sx, float sy, float sw, float sh,
     op.texture = &texture;
     op.toSpace = deviceToTex;
     op.blend = blend;
-    constexpr float kEps = 1e-4f;
     op.unit = std::fabs(deviceToTex.a - 1) < kEps && std::fabs(deviceToTex.d - 1) < kEps &&
               std::fabs(deviceToTex.b) < kEps && std::fabs(deviceToTex.c) < kEps;
     if (op.unit) {
@@ -1302,11 +1354,14 @@ void paint(const Op& op, std::uint8_t* frame, size_t pitch, int cx0, int cy0, in
             }
             // Scaled or turned: filtered samples, a chunk at a time, stepping in
             // 16.16 fixed point from device x 0.
-            if (!stepsKnown || !upright) {
+            if (upright && !stepsKnown) {
+                int at = 0;
+                uprightSteps(m, stepU, originU, at);
+                stepsKnown = true;  // an upright draw's are the same on every row
+            } else if (!upright) {
                 stepU = static_cast<std::int64_t>(std::llround(du * 65536.0));
                 stepV = static_cast<std::int64_t>(std::llround(dv * 65536.0));
                 originU = static_cast<std::int64_t>(std::llround(us * 65536.0));
-                stepsKnown = true;  // an upright draw's are the same on every row
             }
             const auto originV = static_cast<std::int64_t>(std::llround(vs * 65536.0));
             std::int64_t u = originU + stepU * (xa + first);
@@ -1323,7 +1378,7 @@ void paint(const Op& op, std::uint8_t* frame, size_t pitch, int cx0, int cy0, in
                     lo1 = lo0;
                     hi1 = hi0;
                 }
-                const int x0 = op.rows->key().x0;
+                const int x0 = op.rowsAt;
                 const int from = std::max(xa + first, x0 + std::min(lo0, lo1));
                 const int to = std::min(xa + end, x0 + std::max(hi0, hi1));
                 for (int x = from; x < to; x += kChunk) {

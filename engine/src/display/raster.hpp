@@ -71,6 +71,12 @@ public:
         std::int64_t originU = 0, stepU = 0;
         int x0 = 0, x1 = 0, minU = 0, maxU = 0, minV = 0, maxV = 0;
         bool operator==(const Key&) const = default;
+        // The same rows, sampled at the same columns (whatever range of them each holds).
+        bool sameSampling(const Key& o) const {
+            return serial == o.serial && data == o.data && pitch == o.pitch && originU == o.originU &&
+                   stepU == o.stepU && minU == o.minU && maxU == o.maxU && minV == o.minV && maxV == o.maxV;
+        }
+        bool holds(const Key& o) const { return sameSampling(o) && x0 <= o.x0 && x1 >= o.x1; }
     };
     // Starts over for the key (keeping the memory it has); false when there is
     // no memory for it.
@@ -129,6 +135,7 @@ struct Op {
     bool exact = false;
     Texture* texture = nullptr;  // while the frame is painted only
     SampledRows* rows = nullptr;  // an upright scaled draw's kept rows, when the frame has them
+    int rowsAt = 0;               // the device column of their first column
     const Shape* shape = nullptr;  // its source's, when the frame has it
 
     // The device pixels it paints opaque, whatever lay under them: its whole
@@ -157,8 +164,11 @@ void premultiplyPart(const Op& op, Shape& shape, size_t largest);
 // opaque box (in its source's pixels).
 void coverWithin(Op& op, const Op::Box& box);
 
-// An upright scaled draw whose rows can be kept (SampledRows); its key.
-bool sampledRowsKey(const Op& op, SampledRows::Key& key);
+// An upright scaled draw whose rows can be kept (SampledRows); its key, whose
+// columns are counted from the device column `at` (the whole pixel where the
+// draw is placed): the same draw a whole pixel further on has the same key, but
+// for its columns' range.
+bool sampledRowsKey(const Op& op, SampledRows::Key& key, int& at);
 
 // How many times to halve a picture drawn with this transform (its pixels scaled
 // by kx, ky into local units) so that the copy is sampled at about one pixel per
