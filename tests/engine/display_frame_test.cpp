@@ -353,3 +353,32 @@ TEST(DisplayFrame, AScaledDrawIsPlacedToAQuarterPixel) {
         EXPECT_EQ(e.renderer().lastPaintedPixels(), 0);
     }
 }
+
+// A picture that moves repaints the tiles its pixels reach, not its whole box:
+// here only a narrow stripe of it is not clear, the rest of it repaints nothing,
+// scaled and at one picture pixel a pixel alike.
+TEST(DisplayFrame, AMovingPictureRepaintsWhereItsPixelsAre) {
+    DisplayHost host(960, 640);
+    eng::Engine& e = host.engine();
+    writePng(host.assets() / "back.png", 97, 61, [](int x, int y) { return Rgba{(x * 7) % 256, (y * 11) % 256, 90, 255}; });
+    // 400 x 200, clear but for a stripe 24 pixels wide down its right edge.
+    writePng(host.assets() / "stripe.png", 400, 200, [](int x, int) { return x >= 376 ? kRed : Rgba{0, 0, 0, 0}; });
+    eng::Image* back = e.newImage(nullptr, "back.png", 480, 320);
+    back->x = 240;
+    back->y = 160;
+    eng::Image* stripe = e.newImage(nullptr, "stripe.png", 200, 100);
+    stripe->anchorX = stripe->anchorY = 0;
+    stripe->x = 30;
+    stripe->y = 40;
+    for (float scale : {1.0f, 1.3f}) {
+        SCOPED_TRACE(scale);
+        stripe->xScale = stripe->yScale = scale;
+        for (int i = 0; i < 3; ++i) e.render();
+        stripe->y += 1.5f;  // three device pixels down
+        e.render();
+        const long long box = static_cast<long long>(400 * scale) * static_cast<long long>(206 * scale);
+        EXPECT_GT(e.renderer().lastPaintedPixels(), 0);
+        EXPECT_LT(e.renderer().lastPaintedPixels(), box / 3) << "the clear part of the picture was painted again";
+        EXPECT_TRUE(near(host.pixelOfLastFrame(2 * 30 + static_cast<int>(390 * scale), 2 * 41 + 4 + static_cast<int>(100 * scale)), kRed));
+    }
+}

@@ -40,11 +40,20 @@ SoftwareFrame::TileRange SoftwareFrame::tilesOf(const raster::Op& op) const {
 
 void SoftwareFrame::markDamage(const raster::Op& op, int at, const std::vector<int>& hiddenBy) {
     const auto [tx0, ty0, tx1, ty1] = tilesOf(op);
-    for (int ty = ty0; ty < ty1; ++ty)
-        for (int tx = tx0; tx < tx1; ++tx) {
+    for (int ty = ty0; ty < ty1; ++ty) {
+        // Of an upright picture, only the tiles its pixels that are not clear
+        // reach in these rows (a ship's sails leave the corners of their box).
+        int from = tx0, to = tx1, x0 = 0, x1 = 0;
+        if (raster::inkColumns(op, ty * kTileH, (ty + 1) * kTileH, x0, x1)) {
+            if (x0 >= x1) continue;
+            from = std::clamp(x0 / kTileW, tx0, tx1);
+            to = std::clamp((x1 + kTileW - 1) / kTileW, from, tx1);
+        }
+        for (int tx = from; tx < to; ++tx) {
             const size_t t = static_cast<size_t>(ty) * tilesX_ + tx;
             if (hiddenBy[t] <= at) tiles_[t] = 1;
         }
+    }
 }
 
 void SoftwareFrame::coverTiles(const std::vector<raster::Op>& in, const std::vector<int>& covers,

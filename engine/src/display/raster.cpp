@@ -874,6 +874,53 @@ const std::uint32_t* SampledRows::row(int v, const Shape* shape, int& lo, int& h
     return out;
 }
 
+bool inkColumns(const Op& op, int y0, int y1, int& x0, int& x1) {
+    const Affine& m = op.toSpace;
+    if (!op.source || !op.shape || m.b != 0 || m.c != 0 || !(op.exact || (!op.unit && m.a != 0))) return false;
+    const Shape& shape = *op.shape;
+    y0 = std::max(y0, op.y0);
+    y1 = std::min(y1, op.y1);
+    x0 = x1 = op.x0;
+    if (y0 >= y1) return true;
+    // The picture's rows the device rows read (both taps, and one more either side).
+    int v0 = 0, v1 = 0;
+    if (op.exact) {
+        v0 = y0 + op.offV;
+        v1 = y1 - 1 + op.offV;
+    } else {
+        const double a = rowStartV(m, y0 + 0.5) - 0.5, b = rowStartV(m, y1 - 0.5) - 0.5;
+        if (!std::isfinite(a) || !std::isfinite(b)) return false;
+        v0 = static_cast<int>(std::clamp(std::floor(std::min(a, b)) - 1, -1e9, 1e9));
+        v1 = static_cast<int>(std::clamp(std::floor(std::max(a, b)) + 2, -1e9, 1e9));
+    }
+    v0 = std::clamp(v0, op.minV, op.maxV);
+    v1 = std::clamp(v1, op.minV, op.maxV);
+    int s0 = std::numeric_limits<int>::max(), s1 = std::numeric_limits<int>::min();
+    for (int v = v0; v <= v1; ++v) {
+        int a = 0, b = 0;
+        inkOf(shape, v, a, b);
+        if (a >= b) continue;
+        s0 = std::min(s0, a);
+        s1 = std::max(s1, b);
+    }
+    if (s0 >= s1) return true;  // clear there
+    double from = 0, to = 0;
+    if (op.exact) {
+        from = s0 - op.offU - 1;
+        to = s1 - op.offU + 1;
+    } else {
+        // Column x reads pixels floor(u - 0.5) and one on, u = a (x + 0.5) + tx:
+        // any of [s0, s1) where u lies in [s0 - 0.5, s1 + 0.5).
+        const double p = (s0 - 0.5 - m.tx) / m.a - 0.5, q = (s1 + 0.5 - m.tx) / m.a - 0.5;
+        if (!std::isfinite(p) || !std::isfinite(q)) return false;
+        from = std::floor(std::min(p, q)) - 2;
+        to = std::ceil(std::max(p, q)) + 2;
+    }
+    x0 = static_cast<int>(std::clamp(from, static_cast<double>(op.x0), static_cast<double>(op.x1)));
+    x1 = static_cast<int>(std::clamp(to, static_cast<double>(x0), static_cast<double>(op.x1)));
+    return true;
+}
+
 bool sampledRowsKey(const Op& op, SampledRows::Key& key, int& at) {
 #if defined(__SSE2__)
     const Affine& m = op.toSpace;

@@ -164,6 +164,11 @@ void premultiplyPart(const Op& op, Shape& shape, size_t largest);
 // opaque box (in its source's pixels).
 void coverWithin(Op& op, const Op::Box& box);
 
+// The device columns [x0, x1) outside which an upright draw (the shape its
+// source's) paints nothing on device rows [y0, y1), with a pixel or two to
+// spare; false where that is not worked out (a fill, a turned draw).
+bool inkColumns(const Op& op, int y0, int y1, int& x0, int& x1);
+
 // An upright scaled draw whose rows can be kept (SampledRows); its key, whose
 // columns are counted from the device column `at` (the whole pixel where the
 // draw is placed): the same draw a whole pixel further on has the same key, but
