@@ -381,4 +381,13 @@ TEST(DisplayFrame, AMovingPictureRepaintsWhereItsPixelsAre) {
         EXPECT_LT(e.renderer().lastPaintedPixels(), box / 3) << "the clear part of the picture was painted again";
         EXPECT_TRUE(near(host.pixelOfLastFrame(2 * 30 + static_cast<int>(390 * scale), 2 * 41 + 4 + static_cast<int>(100 * scale)), kRed));
     }
+    // Hidden after three seconds without a frame: the last frame's draw, whose
+    // picture the frame does not keep so long unseen, is painted over all the same.
+    stripe->isVisible = false;
+    for (int i = 0; i < 90; ++i) e.step();
+    e.render();
+    EXPECT_GT(e.renderer().lastPaintedPixels(), 0);
+    EXPECT_FALSE(near(host.pixelOfLastFrame(2 * 30 + static_cast<int>(390 * 1.3f), 2 * 41 + 4 + 130), kRed));
+    const std::vector<std::uint32_t> plain = e.renderer().lastFramePaintedWhole();
+    EXPECT_TRUE(std::memcmp(plain.data(), frameBytes(e).data(), plain.size() * 4) == 0);
 }

@@ -158,9 +158,6 @@ void SoftwareFrame::findCovers(const std::vector<int>& match) {
         }
         if (op.covers()) covers_.push_back(i);
     }
-    // A picture not drawn for a couple of seconds (of the engine's clock: frames
-    // may be far apart) is looked at again when it is.
-    std::erase_if(shapes_, [this](const auto& entry) { return clock_ - entry.second.lastUsed > 2000; });
 }
 
 void SoftwareFrame::keepSampledRows(const std::vector<char>& unchanged) {
@@ -432,6 +429,10 @@ void SoftwareFrame::paint(SDL_Surface* target) {
     // full size this frame too was marked so as its op was made: not idle.
     for (const raster::Op& op : ops_)
         if (op.texture && op.key.level > 0 && op.texture->fullSizeIdle(clock_)) op.texture->releaseFullSize();
+    // A picture not drawn for a couple of seconds (of the engine's clock: frames
+    // may be far apart) is looked at again when it is. Let go only now: the last
+    // frame's draws, whose damage this frame marked, still pointed at theirs.
+    std::erase_if(shapes_, [this](const auto& entry) { return clock_ - entry.second.lastUsed > 2000; });
     full_ = false;
     lastClock_ = clock_;
     lastWidth_ = width_;
