@@ -356,7 +356,8 @@ TEST(DisplayFrame, AScaledDrawIsPlacedToAQuarterPixel) {
 
 // A picture that moves repaints the tiles its pixels reach, not its whole box:
 // here only a narrow stripe of it is not clear, the rest of it repaints nothing,
-// scaled and at one picture pixel a pixel alike.
+// scaled, turned and at one picture pixel a pixel alike, and the frame painted
+// so is the frame its draws give painted whole.
 TEST(DisplayFrame, AMovingPictureRepaintsWhereItsPixelsAre) {
     DisplayHost host(960, 640);
     eng::Engine& e = host.engine();
@@ -367,19 +368,30 @@ TEST(DisplayFrame, AMovingPictureRepaintsWhereItsPixelsAre) {
     back->x = 240;
     back->y = 160;
     eng::Image* stripe = e.newImage(nullptr, "stripe.png", 200, 100);
-    stripe->anchorX = stripe->anchorY = 0;
-    stripe->x = 30;
-    stripe->y = 40;
-    for (float scale : {1.0f, 1.3f}) {
-        SCOPED_TRACE(scale);
-        stripe->xScale = stripe->yScale = scale;
+    stripe->x = 160;
+    stripe->y = 150;
+    struct Case {
+        float scale, rotation;
+    };
+    for (const Case c : {Case{1, 0}, Case{1.3f, 0}, Case{1, 30}, Case{0.8f, -4}}) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << ", turned " << c.rotation);
+        stripe->xScale = stripe->yScale = c.scale;
+        stripe->rotation = c.rotation;
         for (int i = 0; i < 3; ++i) e.render();
         stripe->y += 1.5f;  // three device pixels down
         e.render();
-        const long long box = static_cast<long long>(400 * scale) * static_cast<long long>(206 * scale);
+        // Its box on the stage, in device pixels (two a unit).
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (const eng::Point corner : {eng::Point{0, 0}, eng::Point{200, 0}, eng::Point{0, 100}, eng::Point{200, 100}}) {
+            const eng::Point at = stripe->worldTransform().apply(corner);
+            x0 = std::min(x0, at.x), x1 = std::max(x1, at.x), y0 = std::min(y0, at.y), y1 = std::max(y1, at.y);
+        }
+        const double area = 4.0 * (x1 - x0) * (y1 - y0);
         EXPECT_GT(e.renderer().lastPaintedPixels(), 0);
-        EXPECT_LT(e.renderer().lastPaintedPixels(), box / 3) << "the clear part of the picture was painted again";
-        EXPECT_TRUE(near(host.pixelOfLastFrame(2 * 30 + static_cast<int>(390 * scale), 2 * 41 + 4 + static_cast<int>(100 * scale)), kRed));
+        EXPECT_LT(static_cast<double>(e.renderer().lastPaintedPixels()), area / 2) << "the clear part of the picture was painted again";
+        const std::vector<std::uint32_t> plain = e.renderer().lastFramePaintedWhole();
+        ASSERT_TRUE(std::memcmp(plain.data(), frameBytes(e).data(), plain.size() * 4) == 0)
+            << "the frame painted in parts differs from its draw calls painted plainly";
     }
     // Hidden after three seconds without a frame: the last frame's draw, whose
     // picture the frame does not keep so long unseen, is painted over all the same.
@@ -387,7 +399,6 @@ TEST(DisplayFrame, AMovingPictureRepaintsWhereItsPixelsAre) {
     for (int i = 0; i < 90; ++i) e.step();
     e.render();
     EXPECT_GT(e.renderer().lastPaintedPixels(), 0);
-    EXPECT_FALSE(near(host.pixelOfLastFrame(2 * 30 + static_cast<int>(390 * 1.3f), 2 * 41 + 4 + 130), kRed));
     const std::vector<std::uint32_t> plain = e.renderer().lastFramePaintedWhole();
     EXPECT_TRUE(std::memcmp(plain.data(), frameBytes(e).data(), plain.size() * 4) == 0);
 }

@@ -40,11 +40,16 @@ SoftwareFrame::TileRange SoftwareFrame::tilesOf(const raster::Op& op) const {
 
 void SoftwareFrame::markDamage(const raster::Op& op, int at, const std::vector<int>& hiddenBy) {
     const auto [tx0, ty0, tx1, ty1] = tilesOf(op);
+    if (ty0 >= ty1) return;
+    // Of a picture, only the tiles its pixels that are not clear reach, row of
+    // tiles by row (a ship's sails leave the corners of their box, a turned
+    // one the corners of the box around it).
+    reach_.resize(static_cast<size_t>(ty1 - ty0));
+    const bool reached = raster::inkReach(op, kTileH, ty0, ty1 - ty0, reach_.data());
     for (int ty = ty0; ty < ty1; ++ty) {
-        // Of an upright picture, only the tiles its pixels that are not clear
-        // reach in these rows (a ship's sails leave the corners of their box).
-        int from = tx0, to = tx1, x0 = 0, x1 = 0;
-        if (raster::inkColumns(op, ty * kTileH, (ty + 1) * kTileH, x0, x1)) {
+        int from = tx0, to = tx1;
+        if (reached) {
+            const auto [x0, x1] = reach_[static_cast<size_t>(ty - ty0)];
             if (x0 >= x1) continue;
             from = std::clamp(x0 / kTileW, tx0, tx1);
             to = std::clamp((x1 + kTileW - 1) / kTileW, from, tx1);

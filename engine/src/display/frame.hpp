@@ -81,6 +81,7 @@ private:
     static constexpr int kLongestSettle = 64;
     int settle_ = 2, cacheLife_ = 0;
     std::vector<std::uint8_t> tiles_;
+    std::vector<std::pair<int, int>> reach_;  // markDamage()'s, kept for its memory
     int tilesX_ = 0, tilesY_ = 0;
     std::vector<int> covers_;  // this frame's ops that hide what lies under them, in order
     std::vector<int> tileCovers_;

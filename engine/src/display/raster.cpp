@@ -874,14 +874,16 @@ const std::uint32_t* SampledRows::row(int v, const Shape* shape, int& lo, int& h
     return out;
 }
 
-bool inkColumns(const Op& op, int y0, int y1, int& x0, int& x1) {
+namespace {
+
+// inkReach() for an upright draw, one band of device rows [y0, y1).
+void uprightInk(const Op& op, int y0, int y1, int& x0, int& x1) {
     const Affine& m = op.toSpace;
-    if (!op.source || !op.shape || m.b != 0 || m.c != 0 || !(op.exact || (!op.unit && m.a != 0))) return false;
     const Shape& shape = *op.shape;
     y0 = std::max(y0, op.y0);
     y1 = std::min(y1, op.y1);
     x0 = x1 = op.x0;
-    if (y0 >= y1) return true;
+    if (y0 >= y1) return;
     // The picture's rows the device rows read (both taps, and one more either side).
     int v0 = 0, v1 = 0;
     if (op.exact) {
@@ -889,7 +891,10 @@ bool inkColumns(const Op& op, int y0, int y1, int& x0, int& x1) {
         v1 = y1 - 1 + op.offV;
     } else {
         const double a = rowStartV(m, y0 + 0.5) - 0.5, b = rowStartV(m, y1 - 0.5) - 0.5;
-        if (!std::isfinite(a) || !std::isfinite(b)) return false;
+        if (!std::isfinite(a) || !std::isfinite(b)) {
+            x1 = op.x1;
+            return;
+        }
         v0 = static_cast<int>(std::clamp(std::floor(std::min(a, b)) - 1, -1e9, 1e9));
         v1 = static_cast<int>(std::clamp(std::floor(std::max(a, b)) + 2, -1e9, 1e9));
     }
@@ -903,7 +908,7 @@ bool inkColumns(const Op& op, int y0, int y1, int& x0, int& x1) {
         s0 = std::min(s0, a);
         s1 = std::max(s1, b);
     }
-    if (s0 >= s1) return true;  // clear there
+    if (s0 >= s1) return;  // clear there
     double from = 0, to = 0;
     if (op.exact) {
         from = s0 - op.offU - 1;
@@ -912,12 +917,66 @@ bool inkColumns(const Op& op, int y0, int y1, int& x0, int& x1) {
         // Column x reads pixels floor(u - 0.5) and one on, u = a (x + 0.5) + tx:
         // any of [s0, s1) where u lies in [s0 - 0.5, s1 + 0.5).
         const double p = (s0 - 0.5 - m.tx) / m.a - 0.5, q = (s1 + 0.5 - m.tx) / m.a - 0.5;
-        if (!std::isfinite(p) || !std::isfinite(q)) return false;
-        from = std::floor(std::min(p, q)) - 2;
-        to = std::ceil(std::max(p, q)) + 2;
+        from = std::isfinite(p) && std::isfinite(q) ? std::floor(std::min(p, q)) - 2 : op.x0;
+        to = std::isfinite(p) && std::isfinite(q) ? std::ceil(std::max(p, q)) + 2 : op.x1;
     }
     x0 = static_cast<int>(std::clamp(from, static_cast<double>(op.x0), static_cast<double>(op.x1)));
     x1 = static_cast<int>(std::clamp(to, static_cast<double>(x0), static_cast<double>(op.x1)));
+}
+
+}  // namespace
+
+bool inkReach(const Op& op, int bandH, int first, int count, std::pair<int, int>* out) {
+    const Affine& m = op.toSpace;
+    if (!op.source || !op.shape || bandH <= 0 || count <= 0) return false;
+    if (m.b == 0 && m.c == 0) {
+        if (!(op.exact || (!op.unit && m.a != 0))) return false;
+        for (int k = 0; k < count; ++k)
+            uprightInk(op, (first + k) * bandH, (first + k + 1) * bandH, out[k].first, out[k].second);
+        return true;
+    }
+    // Turned: the picture's rows eight at a time, each block's pixels that are
+    // not clear (and the taps' pixel either side) taken to the device as a
+    // parallelogram, whose box widens the bands it crosses.
+    const Affine toDevice = m.inverse();
+    if (toDevice.a == 0 && toDevice.b == 0 && toDevice.c == 0 && toDevice.d == 0) return false;
+    for (int k = 0; k < count; ++k) out[k] = {op.x1, op.x0};
+    const Shape& shape = *op.shape;
+    constexpr int kBlock = 8;
+    for (int vb = op.minV; vb <= op.maxV; vb += kBlock) {
+        const int ve = std::min(vb + kBlock, op.maxV + 1);
+        int s0 = std::numeric_limits<int>::max(), s1 = std::numeric_limits<int>::min();
+        for (int v = vb; v < ve; ++v) {
+            int a = 0, b = 0;
+            inkOf(shape, v, a, b);
+            if (a >= b) continue;
+            s0 = std::min(s0, a);
+            s1 = std::max(s1, b);
+        }
+        if (s0 >= s1) continue;
+        // A device pixel reads these pixels where its centre lies within a pixel of them.
+        double xa = 1e300, xb = -1e300, ya = 1e300, yb = -1e300;
+        for (const double u : {s0 - 1.0, s1 + 1.0})
+            for (const double v : {vb - 1.0, ve + 1.0}) {
+                const double x = toDevice.a * u + toDevice.c * v + toDevice.tx,
+                             y = toDevice.b * u + toDevice.d * v + toDevice.ty;
+                xa = std::min(xa, x);
+                xb = std::max(xb, x);
+                ya = std::min(ya, y);
+                yb = std::max(yb, y);
+            }
+        if (!std::isfinite(xa) || !std::isfinite(xb) || !std::isfinite(ya) || !std::isfinite(yb)) return false;
+        const int x0 = static_cast<int>(std::clamp(std::floor(xa - 0.5) - 1, static_cast<double>(op.x0), static_cast<double>(op.x1)));
+        const int x1 = static_cast<int>(std::clamp(std::ceil(xb - 0.5) + 2, static_cast<double>(op.x0), static_cast<double>(op.x1)));
+        const int y0 = static_cast<int>(std::clamp(std::floor(ya - 0.5) - 1, static_cast<double>(op.y0), static_cast<double>(op.y1)));
+        const int y1 = static_cast<int>(std::clamp(std::ceil(yb - 0.5) + 2, static_cast<double>(op.y0), static_cast<double>(op.y1)));
+        if (x0 >= x1 || y0 >= y1) continue;
+        const int k0 = std::max(0, y0 / bandH - first), k1 = std::min(count, (y1 - 1) / bandH - first + 1);
+        for (int k = k0; k < k1; ++k) {
+            out[k].first = std::min(out[k].first, x0);
+            out[k].second = std::max(out[k].second, x1);
+        }
+    }
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace eng::raster {
@@ -164,10 +165,12 @@ void premultiplyPart(const Op& op, Shape& shape, size_t largest);
 // opaque box (in its source's pixels).
 void coverWithin(Op& op, const Op::Box& box);
 
-// The device columns [x0, x1) outside which an upright draw (the shape its
-// source's) paints nothing on device rows [y0, y1), with a pixel or two to
-// spare; false where that is not worked out (a fill, a turned draw).
-bool inkColumns(const Op& op, int y0, int y1, int& x0, int& x1);
+// Where a draw (the shape its source's) paints pixels that are not clear, band
+// by band of `bandH` device rows from band `first`: for each of `count` bands
+// the device columns [x0, x1) outside which it paints nothing there (empty where
+// it paints nothing), with a pixel or two to spare. False where that is not
+// worked out (a fill, a draw without its shape).
+bool inkReach(const Op& op, int bandH, int first, int count, std::pair<int, int>* out);
 
 // An upright scaled draw whose rows can be kept (SampledRows); its key, whose
 // columns are counted from the device column `at` (the whole pixel where the
