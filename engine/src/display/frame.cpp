@@ -38,23 +38,33 @@ SoftwareFrame::TileRange SoftwareFrame::tilesOf(const raster::Op& op) const {
             std::clamp((op.x1 + kTileW - 1) / kTileW, 0, tilesX_), std::clamp((op.y1 + kTileH - 1) / kTileH, 0, tilesY_)};
 }
 
-void SoftwareFrame::markDamage(const raster::Op& op, int at, const std::vector<int>& hiddenBy) {
+void SoftwareFrame::markDamage(const raster::Op& op, int at, const std::vector<int>& hiddenBy, Reach& reach) {
     const auto [tx0, ty0, tx1, ty1] = tilesOf(op);
     if (ty0 >= ty1) return;
     // Of a picture, only the tiles its pixels that are not clear reach, row of
     // tiles by row (a ship's sails leave the corners of their box, a turned
-    // one the corners of the box around it).
-    reach_.resize(static_cast<size_t>(ty1 - ty0));
-    const bool reached = raster::inkReach(op, kTileH, ty0, ty1 - ty0, reach_.data());
-    for (int ty = ty0; ty < ty1; ++ty) {
-        int from = tx0, to = tx1;
-        if (reached) {
-            const auto [x0, x1] = reach_[static_cast<size_t>(ty - ty0)];
-            if (x0 >= x1) continue;
-            from = std::clamp(x0 / kTileW, tx0, tx1);
-            to = std::clamp((x1 + kTileW - 1) / kTileW, from, tx1);
+    // one the corners of the box around it); not worth the look for one two
+    // tiles wide or less.
+    if (static_cast<size_t>(at) >= reach.at.size()) reach.at.resize(static_cast<size_t>(at) + 1, Reach::kUnseen);
+    int& from = reach.at[static_cast<size_t>(at)];
+    if (from == Reach::kUnseen) {
+        from = Reach::kWhole;
+        if (tx1 - tx0 > 2) {
+            const size_t offset = reach.spans.size();
+            reach.spans.resize(offset + static_cast<size_t>(ty1 - ty0));
+            if (raster::inkReach(op, kTileH, ty0, ty1 - ty0, reach.spans.data() + offset)) from = static_cast<int>(offset);
+            else reach.spans.resize(offset);
         }
-        for (int tx = from; tx < to; ++tx) {
+    }
+    for (int ty = ty0; ty < ty1; ++ty) {
+        int a = tx0, b = tx1;
+        if (from >= 0) {
+            const auto [x0, x1] = reach.spans[static_cast<size_t>(from + ty - ty0)];
+            if (x0 >= x1) continue;
+            a = std::clamp(x0 / kTileW, tx0, tx1);
+            b = std::clamp((x1 + kTileW - 1) / kTileW, a, tx1);
+        }
+        for (int tx = a; tx < b; ++tx) {
             const size_t t = static_cast<size_t>(ty) * tilesX_ + tx;
             if (hiddenBy[t] <= at) tiles_[t] = 1;
         }
@@ -281,6 +291,7 @@ void SoftwareFrame::paint(SDL_Surface* target) {
     tilesX_ = (width_ + kTileW - 1) / kTileW;
     tilesY_ = (height_ + kTileH - 1) / kTileH;
     tiles_.assign(static_cast<size_t>(tilesX_) * tilesY_, full_ ? 1 : 0);
+    reachNow_.start(ops_.size());
     // The ops of this frame matched, in order, with the last frame's: whatever is
     // left over on either side is where the picture changed, but where an opaque
     // op above it that is in both frames hides it.
@@ -317,9 +328,9 @@ void SoftwareFrame::paint(SDL_Surface* target) {
         coverTiles(ops_, coversNow, hiddenNow);
         coverTiles(last_, coversLast, hiddenLast);
         for (int i = 0; i < static_cast<int>(ops_.size()); ++i)
-            if (!matchedNow[static_cast<size_t>(i)]) markDamage(ops_[static_cast<size_t>(i)], i, hiddenNow);
+            if (!matchedNow[static_cast<size_t>(i)]) markDamage(ops_[static_cast<size_t>(i)], i, hiddenNow, reachNow_);
         for (int j = 0; j < static_cast<int>(last_.size()); ++j)
-            if (!matchedLast[static_cast<size_t>(j)]) markDamage(last_[static_cast<size_t>(j)], j, hiddenLast);
+            if (!matchedLast[static_cast<size_t>(j)]) markDamage(last_[static_cast<size_t>(j)], j, hiddenLast, reachLast_);
     }
 
     // The bottom layers that stayed the same: kept composed once they have stayed
@@ -443,6 +454,7 @@ void SoftwareFrame::paint(SDL_Surface* target) {
     lastWidth_ = width_;
     lastHeight_ = height_;
     std::swap(last_, ops_);
+    std::swap(reachLast_, reachNow_);
     std::swap(lastKnown_, known_);
     ops_.clear();
 }

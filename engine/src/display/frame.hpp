@@ -52,7 +52,20 @@ private:
     TileRange tilesOf(const raster::Op& op) const;
     // Marks the tiles of the op's box that may look different now, but those that
     // an unchanged opaque op above it (hiddenBy: each tile's topmost, or -1) hides.
-    void markDamage(const raster::Op& op, int at, const std::vector<int>& hiddenBy);
+    // Where each op of a frame's list reaches, row of tiles by row: offsets into
+    // spans (kUnseen not looked at yet, kWhole its whole box), worked out once
+    // for an op, as this frame's and as the next frame's last.
+    struct Reach {
+        static constexpr int kUnseen = -2, kWhole = -1;
+        std::vector<std::pair<int, int>> spans;
+        std::vector<int> at;
+        void start(size_t ops) {
+            spans.clear();
+            at.assign(ops, kUnseen);
+        }
+    };
+    Reach reachNow_, reachLast_;
+    void markDamage(const raster::Op& op, int at, const std::vector<int>& hiddenBy, Reach& reach);
     // Each tile's topmost op of `covers` (indices into `in`) that covers it whole, or -1.
     void coverTiles(const std::vector<raster::Op>& in, const std::vector<int>& covers, std::vector<int>& out) const;
     void paintRect(std::uint8_t* pixels, size_t pitch, int x0, int y0, int x1, int y1, int fromOp, int toOp,
@@ -81,7 +94,6 @@ private:
     static constexpr int kLongestSettle = 64;
     int settle_ = 2, cacheLife_ = 0;
     std::vector<std::uint8_t> tiles_;
-    std::vector<std::pair<int, int>> reach_;  // markDamage()'s, kept for its memory
     int tilesX_ = 0, tilesY_ = 0;
     std::vector<int> covers_;  // this frame's ops that hide what lies under them, in order
     std::vector<int> tileCovers_;

@@ -815,6 +815,21 @@ void inkOf(const Shape& shape, int v, int& s0, int& s1) {
     s1 = b == e ? 0 : e[-1];
 }
 
+// The columns [s0, s1) outside which rows [v0, v1] of the shape are all clear
+// (a block of rows at a time: with some to spare).
+void inkOfRows(const Shape& shape, int v0, int v1, int& s0, int& s1) {
+    s0 = std::numeric_limits<int>::max();
+    s1 = std::numeric_limits<int>::min();
+    if (shape.blocks.empty()) return;
+    const int last = static_cast<int>(shape.blocks.size()) - 1;
+    const int b0 = std::clamp((v0 - shape.firstRow) / Shape::kBlockRows, 0, last);
+    const int b1 = std::clamp((v1 - shape.firstRow) / Shape::kBlockRows, 0, last);
+    for (int b = b0; b <= b1; ++b) {
+        s0 = std::min(s0, shape.blocks[static_cast<size_t>(b)].first);
+        s1 = std::max(s1, shape.blocks[static_cast<size_t>(b)].second);
+    }
+}
+
 }  // namespace
 
 const std::uint32_t* SampledRows::row(int v, const Shape* shape, int& lo, int& hi) {
@@ -900,14 +915,8 @@ void uprightInk(const Op& op, int y0, int y1, int& x0, int& x1) {
     }
     v0 = std::clamp(v0, op.minV, op.maxV);
     v1 = std::clamp(v1, op.minV, op.maxV);
-    int s0 = std::numeric_limits<int>::max(), s1 = std::numeric_limits<int>::min();
-    for (int v = v0; v <= v1; ++v) {
-        int a = 0, b = 0;
-        inkOf(shape, v, a, b);
-        if (a >= b) continue;
-        s0 = std::min(s0, a);
-        s1 = std::max(s1, b);
-    }
+    int s0 = 0, s1 = 0;
+    inkOfRows(shape, v0, v1, s0, s1);
     if (s0 >= s1) return;  // clear there
     double from = 0, to = 0;
     if (op.exact) {
@@ -935,24 +944,17 @@ bool inkReach(const Op& op, int bandH, int first, int count, std::pair<int, int>
             uprightInk(op, (first + k) * bandH, (first + k + 1) * bandH, out[k].first, out[k].second);
         return true;
     }
-    // Turned: the picture's rows eight at a time, each block's pixels that are
+    // Turned: the picture's rows a block at a time, each block's pixels that are
     // not clear (and the taps' pixel either side) taken to the device as a
     // parallelogram, whose box widens the bands it crosses.
     const Affine toDevice = m.inverse();
     if (toDevice.a == 0 && toDevice.b == 0 && toDevice.c == 0 && toDevice.d == 0) return false;
     for (int k = 0; k < count; ++k) out[k] = {op.x1, op.x0};
     const Shape& shape = *op.shape;
-    constexpr int kBlock = 8;
-    for (int vb = op.minV; vb <= op.maxV; vb += kBlock) {
-        const int ve = std::min(vb + kBlock, op.maxV + 1);
-        int s0 = std::numeric_limits<int>::max(), s1 = std::numeric_limits<int>::min();
-        for (int v = vb; v < ve; ++v) {
-            int a = 0, b = 0;
-            inkOf(shape, v, a, b);
-            if (a >= b) continue;
-            s0 = std::min(s0, a);
-            s1 = std::max(s1, b);
-        }
+    for (int vb = op.minV; vb <= op.maxV; vb += Shape::kBlockRows) {
+        const int ve = std::min(vb + Shape::kBlockRows, op.maxV + 1);
+        int s0 = 0, s1 = 0;
+        inkOfRows(shape, vb, ve - 1, s0, s1);
         if (s0 >= s1) continue;
         // A device pixel reads these pixels where its centre lies within a pixel of them.
         double xa = 1e300, xb = -1e300, ya = 1e300, yb = -1e300;
@@ -1112,6 +1114,17 @@ Shape shapeOf(const Op& op) {
     findRuns(part, shape);
     for (int& x : shape.runs) x += op.minU;
     shape.firstRow = op.minV;
+    const int rows = part.height;
+    shape.blocks.assign(static_cast<size_t>((rows + Shape::kBlockRows - 1) / Shape::kBlockRows),
+                        {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()});
+    for (int y = 0; y < rows; ++y) {
+        int s0 = 0, s1 = 0;
+        inkOf(shape, op.minV + y, s0, s1);
+        if (s0 >= s1) continue;
+        auto& [b0, b1] = shape.blocks[static_cast<size_t>(y / Shape::kBlockRows)];
+        b0 = std::min(b0, s0);
+        b1 = std::max(b1, s1);
+    }
     return shape;
 }
 

@@ -53,6 +53,10 @@ struct Shape {
     // pixels repeated either side (empty when not made).
     std::vector<std::uint32_t> premultiplied;
     int firstColumn = 0, columns = 0;
+    // Per block of kBlockRows rows from the first: the columns [x0, x1) outside
+    // which all of its rows are clear (empty where they all are).
+    static constexpr int kBlockRows = 8;
+    std::vector<std::pair<int, int>> blocks;
     // The runs of row y, as pairs from `begin` to `end`.
     const int* begin(int y) const { return runs.data() + 2 * first[static_cast<size_t>(y - firstRow)]; }
     const int* end(int y) const { return runs.data() + 2 * first[static_cast<size_t>(y - firstRow) + 1]; }
