@@ -445,10 +445,21 @@ void SoftwareFrame::paint(SDL_Surface* target) {
     // full size this frame too was marked so as its op was made: not idle.
     for (const raster::Op& op : ops_)
         if (op.texture && op.key.level > 0 && op.texture->fullSizeIdle(clock_)) op.texture->releaseFullSize();
-    // A picture not drawn for a couple of seconds (of the engine's clock: frames
-    // may be far apart) is looked at again when it is. Let go only now: the last
-    // frame's draws, whose damage this frame marked, still pointed at theirs.
-    std::erase_if(shapes_, [this](const auto& entry) { return clock_ - entry.second.lastUsed > 2000; });
+    // A picture's part not drawn for a couple of seconds (of the engine's clock:
+    // frames may be far apart) lets its premultiplied copy go, and one not drawn
+    // for half a minute is looked at again when it is (an animal's idle, rolled
+    // now and then, keeps its frames' shapes). Only now: the last frame's draws,
+    // whose damage this frame marked, still pointed at theirs.
+    for (auto it = shapes_.begin(); it != shapes_.end();) {
+        const double unused = clock_ - it->second.lastUsed;
+        if (unused > 30000) {
+            it = shapes_.erase(it);
+            continue;
+        }
+        if (unused > 2000 && !it->second.shape->premultiplied.empty())
+            std::vector<std::uint32_t>().swap(it->second.shape->premultiplied);
+        ++it;
+    }
     full_ = false;
     lastClock_ = clock_;
     lastWidth_ = width_;
