@@ -144,6 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ScreenCase{"parentsSSE2", 960, 640, false, parents},
                     ScreenCase{"parents1920", 1920, 1280, true, parents},
                     ScreenCase{"scene1", 960, 640, true, live(1)}, ScreenCase{"scene1SSE2", 960, 640, false, live(1)},
+                    ScreenCase{"scene3", 960, 640, true, live(3)},
                     ScreenCase{"scene5", 960, 640, true, live(5)}, ScreenCase{"scene9", 960, 640, true, live(9)},
                     ScreenCase{"scene10at1920", 1920, 1280, true, live(10)},
                     ScreenCase{"scene11", 960, 640, true, live(11)}),
