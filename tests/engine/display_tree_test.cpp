@@ -140,11 +140,12 @@ TEST(DisplayTree, MirrorAndRotationTurnTheArtAboutItsAnchor) {
     EXPECT_TRUE(near(host.pixel(250, 170), kBlack));
 }
 
-// Mirrored at one picture pixel a device pixel, a draw lands on whole pixels as
-// an unmirrored one does: each pixel is one of the picture's, not a blend of two
-// neighbours, however it is placed, and a move of less than a pixel that lands
-// on the same ones repaints nothing.
-TEST(DisplayTree, AMirroredDrawAtOnePixelAPixelPaintsThePicturesOwnPixels) {
+// Along an axis at one picture pixel a device pixel (mirrored, or with the other
+// axis stretched), a draw lands on whole pixels as an unmirrored one does: each
+// pixel along it is one of the picture's, not a blend of two neighbours, however
+// it is placed, and a move of less than a pixel that lands on the same ones
+// repaints nothing.
+TEST(DisplayTree, AnAxisAtOnePixelAPixelPaintsThePicturesOwnPixels) {
     DisplayHost host;
     eng::Engine& e = host.engine();
     // Each column's red a multiple of 6 and each row's green of 12: a blend of
@@ -153,20 +154,22 @@ TEST(DisplayTree, AMirroredDrawAtOnePixelAPixelPaintsThePicturesOwnPixels) {
     eng::Image* img = e.newImage(nullptr, "steps.png", 40, 20);
     img->x = 240.3f;
     img->y = 160.4f;
-    for (const auto& [sx, sy] : std::vector<std::pair<float, float>>{{-1, 1}, {1, -1}, {-1, -1}}) {
+    for (const auto& [sx, sy] : std::vector<std::pair<float, float>>{{-1, 1}, {1, -1}, {-1, -1}, {1.3f, 1}, {-1.3f, -1}}) {
         SCOPED_TRACE(testing::Message() << "scale " << sx << ", " << sy);
         img->xScale = sx;
         img->yScale = sy;
         e.render();
+        const bool across = std::fabs(sx) == 1;
         for (int y = 152; y < 169; ++y)
             for (int x = 222; x < 259; ++x) {
                 const Rgba p = host.pixelOfLastFrame(x, y);
-                ASSERT_TRUE(p.r % 6 == 0 && p.g % 12 == 0) << "a blended pixel at " << x << ", " << y << ": " << p;
+                ASSERT_TRUE((!across || p.r % 6 == 0) && p.g % 12 == 0)
+                    << "a blended pixel at " << x << ", " << y << ": " << p;
             }
-        img->x += 0.1f;
+        img->y += 0.05f;
         e.render();
         EXPECT_EQ(e.renderer().lastPaintedPixels(), 0);
-        img->x -= 0.1f;
+        img->y -= 0.05f;
     }
 }
 

@@ -1265,19 +1265,28 @@ bool textureOp(Op& op, Texture& texture, float sx, float sy, float sw, float sh,
     if (deviceToTex.a == 0 && deviceToTex.b == 0 && deviceToTex.c == 0 && deviceToTex.d == 0) return false;
     constexpr float kEps = 1e-4f;
     const auto isOne = [](float v) { return std::fabs(std::fabs(v) - 1) < kEps; };
-    if (isOne(deviceToTex.a) && isOne(deviceToTex.d) && std::fabs(deviceToTex.b) < kEps &&
-        std::fabs(deviceToTex.c) < kEps && (deviceToTex.a < 0 || deviceToTex.d < 0)) {
-        // Mirrored at one texture pixel per device pixel: put on whole pixels, as
-        // an unmirrored draw is (below), so that it samples the picture's own
-        // pixels and a move of less than a pixel that lands on the same ones is
-        // no change.
-        deviceToTex = {deviceToTex.a < 0 ? -1.0f : 1.0f, 0, 0, deviceToTex.d < 0 ? -1.0f : 1.0f,
-                       std::floor(0.5f + deviceToTex.tx), std::floor(0.5f + deviceToTex.ty)};
+    const bool upright = std::fabs(deviceToTex.b) < kEps && std::fabs(deviceToTex.c) < kEps;
+    const bool oneAcross = upright && isOne(deviceToTex.a), oneDown = upright && isOne(deviceToTex.d);
+    if ((oneAcross || oneDown) && !(oneAcross && oneDown && deviceToTex.a > 0 && deviceToTex.d > 0)) {
+        // An axis at one texture pixel per device pixel (mirrored, or with the
+        // other axis scaled) is put on whole pixels along it, as an unmirrored
+        // draw at one pixel a pixel is (below): it samples the picture's own
+        // pixels along it, and a move of less than a pixel that lands on the
+        // same ones is no change (a wave stretched across the frame that bobs).
+        deviceToTex.b = deviceToTex.c = 0;
+        if (oneAcross) {
+            deviceToTex.a = deviceToTex.a < 0 ? -1.0f : 1.0f;
+            deviceToTex.tx = std::floor(0.5f + deviceToTex.tx);
+        }
+        if (oneDown) {
+            deviceToTex.d = deviceToTex.d < 0 ? -1.0f : 1.0f;
+            deviceToTex.ty = std::floor(0.5f + deviceToTex.ty);
+        }
         texToDevice = deviceToTex.inverse();
-    } else if (std::int64_t quarters = 0; !(isOne(deviceToTex.a) && isOne(deviceToTex.d)) &&
-                                          quarterPlace(deviceToTex, quarters)) {
-        // Upright and scaled: put on a quarter of a device pixel across (as
-        // paint() samples it), so that a move of less than that is no change.
+    }
+    if (std::int64_t quarters = 0; upright && !oneAcross && quarterPlace(deviceToTex, quarters)) {
+        // Upright and scaled across: put on a quarter of a device pixel across
+        // (as paint() samples it), so that a move of less than that is no change.
         deviceToTex.tx = static_cast<float>(-static_cast<double>(deviceToTex.a) * static_cast<double>(quarters) / kPlaces);
         texToDevice = deviceToTex.inverse();
     }
