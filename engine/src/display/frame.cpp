@@ -177,9 +177,10 @@ void SoftwareFrame::findCovers(const std::vector<int>& match) {
 
 void SoftwareFrame::keepSampledRows(const std::vector<char>& unchanged) {
     // Kept only for frames painted in parts: a whole frame (a crossfade, a new
-    // scene) lets them go. They take at most a frame and a half, and those not used
-    // for a few frames go (those of a draw that now and then is not painted
-    // again are kept a little, not made anew each time).
+    // scene) lets them go. They take at most a frame and a half, or 12 MB (a
+    // drifting ship's four quarters and what rides it at 960 x 640), and those
+    // not used for a few frames go (those of a draw that now and then is not
+    // painted again are kept a little, not made anew each time).
     constexpr int kIdleFrames = 15;
     // They serve the frames that follow; a frame long after the last one (a
     // screenshot after a wait) makes none.
@@ -188,7 +189,7 @@ void SoftwareFrame::keepSampledRows(const std::vector<char>& unchanged) {
         return;
     }
     for (KeptRows& k : rows_) k.used = false;
-    const size_t budget = std::max<size_t>(static_cast<size_t>(width_) * height_ * 6, 8u << 20);
+    const size_t budget = std::max<size_t>(static_cast<size_t>(width_) * height_ * 6, 12u << 20);
     size_t held = 0;
     for (const KeptRows& k : rows_) held += k.rows->bytes();
     for (raster::Op& op : ops_) {
