@@ -937,7 +937,7 @@ void uprightInk(const Op& op, int y0, int y1, int& x0, int& x1) {
 
 bool inkReach(const Op& op, int bandH, int first, int count, std::pair<int, int>* out) {
     const Affine& m = op.toSpace;
-    if (!op.source || !op.shape || bandH <= 0 || count <= 0) return false;
+    if (!op.source || !op.shape || op.shape->blocks.empty() || bandH <= 0 || count <= 0) return false;
     if (m.b == 0 && m.c == 0) {
         if (!(op.exact || (!op.unit && m.a != 0))) return false;
         for (int k = 0; k < count; ++k)
