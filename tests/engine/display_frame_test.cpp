@@ -36,6 +36,15 @@ void writeDisc(const fs::path& path, int size) {
     });
 }
 
+// A patterned backdrop, 97 x 61 pixels stretched over the whole stage.
+eng::Image* backdrop(DisplayHost& host) {
+    writePng(host.assets() / "back.png", 97, 61, [](int x, int y) { return Rgba{(x * 7) % 256, (y * 11) % 256, 90, 255}; });
+    eng::Image* back = host.engine().newImage(nullptr, "back.png", 480, 320);
+    back->x = 240;
+    back->y = 160;
+    return back;
+}
+
 }  // namespace
 
 TEST(DisplayFrame, PaintingWhatChangedGivesTheWholeFrame) {
@@ -255,14 +264,11 @@ TEST(DisplayFrame, TheWiderPathsPaintTheSamePixels) {
     if (!eng::raster::hasWidePaths()) GTEST_SKIP() << "the processor has no AVX2";
     DisplayHost host(960, 640);
     eng::Engine& e = host.engine();
-    writePng(host.assets() / "back.png", 97, 61, [](int x, int y) { return Rgba{(x * 7) % 256, (y * 11) % 256, 90, 255}; });
+    backdrop(host);
     writePng(host.assets() / "blobs.png", 83, 59, [](int x, int y) {
         const int a = (x * 37 + y * 53) % 256;  // clear, solid and everything between
         return Rgba{(x * 29) % 256, (y * 31) % 256, (x * y) % 256, a < 40 ? 0 : a > 215 ? 255 : a};
     });
-    eng::Image* back = e.newImage(nullptr, "back.png", 480, 320);
-    back->x = 240;
-    back->y = 160;
     const float scales[] = {0.31f, 0.77f, 1.0f, 1.43f, 2.9f};
     int k = 0;
     for (float sx : scales)
@@ -361,12 +367,9 @@ TEST(DisplayFrame, AScaledDrawIsPlacedToAQuarterPixel) {
 TEST(DisplayFrame, AMovingPictureRepaintsWhereItsPixelsAre) {
     DisplayHost host(960, 640);
     eng::Engine& e = host.engine();
-    writePng(host.assets() / "back.png", 97, 61, [](int x, int y) { return Rgba{(x * 7) % 256, (y * 11) % 256, 90, 255}; });
+    backdrop(host);
     // 400 x 200, clear but for a stripe 24 pixels wide down its right edge.
     writePng(host.assets() / "stripe.png", 400, 200, [](int x, int) { return x >= 376 ? kRed : Rgba{0, 0, 0, 0}; });
-    eng::Image* back = e.newImage(nullptr, "back.png", 480, 320);
-    back->x = 240;
-    back->y = 160;
     eng::Image* stripe = e.newImage(nullptr, "stripe.png", 200, 100);
     stripe->x = 160;
     stripe->y = 150;
