@@ -191,7 +191,7 @@ void SoftwareFrame::keepSampledRows(const std::vector<char>& unchanged) {
     for (KeptRows& k : rows_) k.used = false;
     const size_t budget = std::max<size_t>(static_cast<size_t>(width_) * height_ * 6, 12u << 20);
     size_t held = 0;
-    for (const KeptRows& k : rows_) held += k.rows->bytes();
+    for (const KeptRows& k : rows_) held += k.bytes;
     for (raster::Op& op : ops_) {
         raster::SampledRows::Key key;
         int at = 0;
@@ -212,15 +212,17 @@ void SoftwareFrame::keepSampledRows(const std::vector<char>& unchanged) {
         KeptRows* elsewhere = nullptr;
         KeptRows* longest = nullptr;
         for (KeptRows& k : rows_) {
-            const raster::SampledRows::Key& have = k.rows->key();
-            if (have.holds(key)) {
-                same = &k;
-                break;
+            if (k.key.serial == key.serial) {
+                const raster::SampledRows::Key& have = k.key;
+                if (have.holds(key)) {
+                    same = &k;
+                    break;
+                }
+                if (k.used) continue;
+                if (have.sameSampling(key)) narrower = &k;
+                else if (!(have.data == key.data && have.stepU == key.stepU)) elsewhere = &k;
             }
-            if (k.used) continue;
-            if (have.sameSampling(key)) narrower = &k;
-            else if (have.serial == key.serial && !(have.data == key.data && have.stepU == key.stepU)) elsewhere = &k;
-            if (!longest || k.idle > longest->idle) longest = &k;
+            if (!k.used && (!longest || k.idle > longest->idle)) longest = &k;
         }
         if (!same) {
             // Sampled anew: worth it where most of it is painted again (each
@@ -232,33 +234,35 @@ void SoftwareFrame::keepSampledRows(const std::vector<char>& unchanged) {
             // A draw that comes in over the frame's edge is sampled a tile past
             // it, so that its rows hold what it needs for a while.
             if (narrower) {
-                if (op.x0 <= 0 && narrower->rows->key().x0 > key.x0) key.x0 -= kTileW;
-                if (op.x1 >= width_ && narrower->rows->key().x1 < key.x1) key.x1 += kTileW;
+                if (op.x0 <= 0 && narrower->key.x0 > key.x0) key.x0 -= kTileW;
+                if (op.x1 >= width_ && narrower->key.x1 < key.x1) key.x1 += kTileW;
             }
             const size_t need = static_cast<size_t>(key.x1 - key.x0) * (key.maxV - key.minV + 1) * 4;
             // Into rows that are done with (their memory touched already), else
             // into fresh ones while there is room, else into the longest unused
             // (but not another picture's, used in the last frame).
             KeptRows* into = narrower ? narrower : elsewhere;
-            if (!into && held + need > budget && longest &&
-                !(longest->idle == 0 && longest->rows->key().serial != key.serial))
+            if (!into && held + need > budget && longest && !(longest->idle == 0 && longest->key.serial != key.serial))
                 into = longest;
-            const size_t freed = into ? into->rows->bytes() : 0;
+            const size_t freed = into ? into->bytes : 0;
             if (held - freed + std::max(need, freed) > budget) continue;
             if (!into) {
-                rows_.push_back({std::make_unique<raster::SampledRows>()});
-                into = &rows_.back();
+                into = &rows_.emplace_back();
+                into->rows = std::make_unique<raster::SampledRows>();
             }
-            held -= into->rows->bytes();
-            if (!into->rows->reset(key)) continue;
-            held += into->rows->bytes();
+            held -= into->bytes;
+            const bool made = into->rows->reset(key);
+            into->key = into->rows->key();
+            into->bytes = into->rows->bytes();
+            held += into->bytes;
+            if (!made) continue;
             same = into;
         }
         same->used = true;
         same->idle = 0;
         same->lastUsed = clock_;
         op.rows = same->rows.get();
-        op.rowsAt = at + same->rows->key().x0;
+        op.rowsAt = at + same->key.x0;
     }
     for (KeptRows& k : rows_)
         if (!k.used) ++k.idle;

@@ -117,6 +117,9 @@ private:
     // Sampled rows kept for the upright scaled ops.
     struct KeptRows {
         std::unique_ptr<raster::SampledRows> rows;
+        // Its key and its memory, at hand without reaching the rows.
+        raster::SampledRows::Key key;
+        size_t bytes = 0;
         bool used = false;
         int idle = 0;  // frames not used
         double lastUsed = 0;

@@ -743,7 +743,8 @@ inline double rowStartV(const Affine& m, double cy) { return m.b * 0.5 + m.d * c
 // ---- kept sampled rows ----
 
 bool SampledRows::reset(const Key& key) {
-    key_ = key;
+    // Without memory for the key it holds nothing (no key is that of no picture).
+    key_ = Key{};
     const size_t width = static_cast<size_t>(std::max(0, key.x1 - key.x0));
     const size_t rows = static_cast<size_t>(std::max(0, key.maxV - key.minV + 1));
     if (width * rows > capacity_) {
@@ -767,6 +768,7 @@ bool SampledRows::reset(const Key& key) {
         generation_ = 0;
         for (size_t i = 0; i < rowsCapacity_; ++i) rowStates_[i].state.store(0, std::memory_order_relaxed);
     }
+    key_ = key;
     columnsState_.store(0, std::memory_order_relaxed);
     columns_.resize(width + (width ? 8 : 0));
     return true;
