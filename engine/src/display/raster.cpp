@@ -634,6 +634,40 @@ __attribute__((target("avx2"))) int bilinearTurnedWide(const Op& op, std::int64_
         const __m256i words = _mm256_set1_epi32(stride);
         // Where a pixel's pair starts: its row in the part, its column from the repeated one before the first.
         const __m256i start = _mm256_set1_epi32(shape.firstRow * stride + shape.firstColumn - 1);
+        // Turned so little (and scaled so little) that eight pixels mostly read
+        // one pair of rows and eight pairs running along them: those rows are
+        // read straight and each lane's pair picked from them, the same pixels
+        // as gathered, for less.
+        if (std::abs(stepV) * 16 < 65536 && std::abs(stepU) * 7 < 8 * 65536) {
+            // A tap's first pixel, before it is kept inside the readable ones.
+            const auto firstTap = [](std::int64_t pos) { return (pos - 32768) >> 16; };
+            const auto inside = [](std::int64_t i, int lo, int hi) { return static_cast<int>(std::clamp<std::int64_t>(i, lo, hi)); };
+            for (; k < n; k += 8) {
+                const std::int64_t uk = u + stepU * k, vk = v + stepV * k;
+                const WideTaps tu = tapsWide(uk, stepU, op.minU, op.maxU);
+                const WideTaps tv = tapsWide(vk, stepV, op.minV, op.maxV);
+                const std::int64_t r = firstTap(vk);
+                const int c0 = inside(firstTap(uk), op.minU - 1, op.maxU), c7 = inside(firstTap(uk + 7 * stepU), op.minU - 1, op.maxU);
+                const int c = std::min(c0, c7);
+                __m256i a00, a01, a10, a11;
+                if (r == firstTap(vk + 7 * stepV) && std::max(c0, c7) - c <= 7) {
+                    const std::uint32_t* at = shape.premultiplied.data() + (c - shape.firstColumn + 1);
+                    const std::uint32_t* above = at + static_cast<size_t>(inside(r, op.minV, op.maxV) - shape.firstRow) * stride;
+                    const std::uint32_t* below = at + static_cast<size_t>(inside(r + 1, op.minV, op.maxV) - shape.firstRow) * stride;
+                    const __m256i pick = _mm256_sub_epi32(tu.pair, _mm256_set1_epi32(c));
+                    a00 = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(above)), pick);
+                    a01 = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(above + 1)), pick);
+                    a10 = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(below)), pick);
+                    a11 = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(below + 1)), pick);
+                } else {
+                    const __m256i column = _mm256_sub_epi32(tu.pair, start);
+                    gatherPairs(base, _mm256_add_epi32(_mm256_mullo_epi32(tv.i0, words), column), a00, a01);
+                    gatherPairs(base, _mm256_add_epi32(_mm256_mullo_epi32(tv.i1, words), column), a10, a11);
+                }
+                storeUpTo(out + k, n - k, turnedSamples<true>(a00, a01, a10, a11, tu, tv));
+            }
+            return n;
+        }
         for (; k < n; k += 8) {
             const WideTaps tu = tapsWide(u + stepU * k, stepU, op.minU, op.maxU);
             const WideTaps tv = tapsWide(v + stepV * k, stepV, op.minV, op.maxV);
@@ -1137,7 +1171,9 @@ void premultiplyPart(const Op& op, Shape& shape, size_t largest) {
     shape.columns = w;
     // Each row with its first and last pixels repeated either side: the taps
     // kept inside the part read them as a pair.
-    shape.premultiplied.resize(static_cast<size_t>(w + 2) * h);
+    // Eight more past the last row: a turned draw reads eight pixels from a pair's
+    // start at once (those past its row unused).
+    shape.premultiplied.resize(static_cast<size_t>(w + 2) * h + 8);
     std::uint32_t* out = shape.premultiplied.data();
     for (int y = op.minV; y <= op.maxV; ++y, out += w + 2) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(op.source.row(y)) + op.minU;
