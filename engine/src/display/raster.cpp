@@ -616,6 +616,16 @@ ENG_WIDE void gatherPairs(const int* base, __m256i index, __m256i& first, __m256
     second = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
 }
 
+// A turned draw's four taps for eight pixels, gathered from its part
+// premultiplied (rows `words` apart, a pixel's pair at its row times words plus
+// its pair's column less `start`).
+ENG_WIDE void gatherTaps(const int* base, __m256i words, __m256i start, const WideTaps& tu, const WideTaps& tv,
+                         __m256i& a00, __m256i& a01, __m256i& a10, __m256i& a11) {
+    const __m256i column = _mm256_sub_epi32(tu.pair, start);
+    gatherPairs(base, _mm256_add_epi32(_mm256_mullo_epi32(tv.i0, words), column), a00, a01);
+    gatherPairs(base, _mm256_add_epi32(_mm256_mullo_epi32(tv.i1, words), column), a10, a11);
+}
+
 // bilinear() for eight pixels of a turned draw at a time, each with its own
 // taps (stepping u and v from the first), with the same arithmetic. Where the
 // shape has the source's part premultiplied, with its edge columns repeated
@@ -660,9 +670,7 @@ __attribute__((target("avx2"))) int bilinearTurnedWide(const Op& op, std::int64_
                     a10 = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(below)), pick);
                     a11 = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(below + 1)), pick);
                 } else {
-                    const __m256i column = _mm256_sub_epi32(tu.pair, start);
-                    gatherPairs(base, _mm256_add_epi32(_mm256_mullo_epi32(tv.i0, words), column), a00, a01);
-                    gatherPairs(base, _mm256_add_epi32(_mm256_mullo_epi32(tv.i1, words), column), a10, a11);
+                    gatherTaps(base, words, start, tu, tv, a00, a01, a10, a11);
                 }
                 storeUpTo(out + k, n - k, turnedSamples<true>(a00, a01, a10, a11, tu, tv));
             }
@@ -671,10 +679,8 @@ __attribute__((target("avx2"))) int bilinearTurnedWide(const Op& op, std::int64_
         for (; k < n; k += 8) {
             const WideTaps tu = tapsWide(u + stepU * k, stepU, op.minU, op.maxU);
             const WideTaps tv = tapsWide(v + stepV * k, stepV, op.minV, op.maxV);
-            const __m256i column = _mm256_sub_epi32(tu.pair, start);
             __m256i a00, a01, a10, a11;
-            gatherPairs(base, _mm256_add_epi32(_mm256_mullo_epi32(tv.i0, words), column), a00, a01);
-            gatherPairs(base, _mm256_add_epi32(_mm256_mullo_epi32(tv.i1, words), column), a10, a11);
+            gatherTaps(base, words, start, tu, tv, a00, a01, a10, a11);
             storeUpTo(out + k, n - k, turnedSamples<true>(a00, a01, a10, a11, tu, tv));
         }
         return n;

@@ -75,7 +75,6 @@ public:
         size_t pitch = 0;
         std::int64_t originU = 0, stepU = 0;
         int x0 = 0, x1 = 0, minU = 0, maxU = 0, minV = 0, maxV = 0;
-        bool operator==(const Key&) const = default;
         // The same rows, sampled at the same columns (whatever range of them each holds).
         bool sameSampling(const Key& o) const {
             return serial == o.serial && data == o.data && pitch == o.pitch && originU == o.originU &&
