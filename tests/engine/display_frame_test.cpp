@@ -45,6 +45,14 @@ eng::Image* backdrop(DisplayHost& host) {
     return back;
 }
 
+// "blobs.png", 83 x 59 pixels of every kind of alpha: clear, solid and everything between.
+void writeBlobs(DisplayHost& host) {
+    writePng(host.assets() / "blobs.png", 83, 59, [](int x, int y) {
+        const int a = (x * 37 + y * 53) % 256;
+        return Rgba{(x * 29) % 256, (y * 31) % 256, (x * y) % 256, a < 40 ? 0 : a > 215 ? 255 : a};
+    });
+}
+
 }  // namespace
 
 TEST(DisplayFrame, PaintingWhatChangedGivesTheWholeFrame) {
@@ -265,10 +273,7 @@ TEST(DisplayFrame, TheWiderPathsPaintTheSamePixels) {
     DisplayHost host(960, 640);
     eng::Engine& e = host.engine();
     backdrop(host);
-    writePng(host.assets() / "blobs.png", 83, 59, [](int x, int y) {
-        const int a = (x * 37 + y * 53) % 256;  // clear, solid and everything between
-        return Rgba{(x * 29) % 256, (y * 31) % 256, (x * y) % 256, a < 40 ? 0 : a > 215 ? 255 : a};
-    });
+    writeBlobs(host);
     const float scales[] = {0.31f, 0.77f, 1.0f, 1.43f, 2.9f};
     int k = 0;
     for (float sx : scales)
@@ -404,4 +409,57 @@ TEST(DisplayFrame, AMovingPictureRepaintsWhereItsPixelsAre) {
     EXPECT_GT(e.renderer().lastPaintedPixels(), 0);
     const std::vector<std::uint32_t> plain = e.renderer().lastFramePaintedWhole();
     EXPECT_TRUE(std::memcmp(plain.data(), frameBytes(e).data(), plain.size() * 4) == 0);
+}
+
+// Turned pictures that come back just as they were (a head that sways to and
+// fro) are laid over from samples kept when they were last drawn so, and the
+// frame is still exactly the one their draws give painted whole: plain, faded,
+// hanging over the frame's edge, over a picture that drifts under them. One that
+// never comes back (turning as it falls) is never kept, nor one too large to keep.
+TEST(DisplayFrame, ATurnedPictureThatComesBackIsLaidOverFromItsKeptSamples) {
+    DisplayHost host(960, 640);
+    eng::Engine& e = host.engine();
+    backdrop(host);
+    writeBlobs(host);
+    eng::Image* drifting = e.newImage(nullptr, "blobs.png", 160, 110);
+    drifting->x = 200;
+    drifting->y = 160;
+    struct Swaying {
+        eng::Image* image;
+        std::vector<float> angles;  // one a frame, over and over
+    };
+    std::vector<Swaying> swaying;
+    auto sway = [&](float x, float y, float scale, float alpha, std::vector<float> angles) {
+        eng::Image* img = e.newImage(nullptr, "blobs.png", 83, 59);
+        img->x = x;
+        img->y = y;
+        img->xScale = img->yScale = scale;
+        img->alpha = alpha;
+        swaying.push_back({img, std::move(angles)});
+    };
+    sway(230, 150, 1.3f, 1, {-3, 0.5f, 4, 0.5f});
+    sway(330, 200, 0.8f, 0.6f, {12, 17});
+    sway(10, 250, 1, 1, {-20, -25, -30, -25});  // over the left edge
+    sway(260, 160, 3.6f, 1, {5, 8});             // too large to keep
+    eng::Image* falling = e.newImage(nullptr, "blobs.png", 83, 59);
+    falling->x = 400;
+    falling->y = 20;
+    int keptFrames = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        SCOPED_TRACE(frame);
+        e.step();
+        drifting->x += 0.37f;
+        falling->y += 3.1f;
+        falling->rotation += 11;
+        for (Swaying& s : swaying) s.image->rotation = s.angles[static_cast<size_t>(frame) % s.angles.size()];
+        e.render();
+        const int kept = e.renderer().lastKeptTurnedDrawCalls();
+        EXPECT_LE(kept, 3) << "a picture that never comes back, or one too large, was kept";
+        keptFrames += kept == 3 ? 1 : 0;
+        const std::vector<std::uint32_t> plain = e.renderer().lastFramePaintedWhole();
+        ASSERT_TRUE(std::memcmp(plain.data(), frameBytes(e).data(), plain.size() * 4) == 0)
+            << "the frame painted in parts differs from its draw calls painted plainly";
+    }
+    // Seen, then kept as drawn again, then laid over from then on.
+    EXPECT_GE(keptFrames, 20);
 }

@@ -241,10 +241,12 @@ public:
     // or a window on SDL's software renderer; nullptr otherwise.
     SDL_Surface* frameSurface() const;
     // Headless: pixels the last frame painted again (it paints only where its
-    // draw calls differ from the frame before), and how many of its draw calls came
-    // from the kept bottom layers.
+    // draw calls differ from the frame before), how many of its draw calls came
+    // from the kept bottom layers, and how many turned ones it laid over from
+    // samples kept since they were last drawn just so.
     long long lastPaintedPixels() const;
     int lastCachedDrawCalls() const;
+    int lastKeptTurnedDrawCalls() const;
     // Headless: the next frame is painted whole.
     void repaintWhole();
     // Headless: the last frame painted whole again from its draw calls alone (no

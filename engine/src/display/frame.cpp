@@ -269,12 +269,98 @@ void SoftwareFrame::keepSampledRows(const std::vector<char>& unchanged) {
     std::erase_if(rows_, [this](const KeptRows& k) { return k.idle > kIdleFrames || clock_ - k.lastUsed > 1000; });
 }
 
+void SoftwareFrame::keepTurnedSamples() {
+    // A turned draw that comes back just as it was a moment ago (a head that
+    // sways to and fro a step a frame) has its samples kept as it is painted
+    // again: the next times it comes back they are only laid over. A draw that
+    // never comes back (a star falling and turning) is never kept. They take at
+    // most 16 MB, a draw's at most 512 KB (so that the room holds the 41 steps of
+    // a head's sway, at 960 x 640) and at least 16 KB (a star's are not worth the
+    // look), and go once not drawn for a few seconds. Kept only for frames
+    // painted in parts, as the sampled rows are.
+    constexpr size_t kRoom = 16u << 20, kLargest = kRoom / 32, kSmallest = 16u << 10;
+    constexpr double kRemembered = 4000;  // ms
+    constexpr size_t kSeenSlots = 1u << 12;
+    if (full_ || clock_ - lastClock_ > 100) {
+        turned_.clear();
+        turnedHeld_ = 0;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>>().swap(turnedSeen_);
+        return;
+    }
+    size_t& held = turnedHeld_;
+    for (raster::Op& op : ops_) {
+        if (!op.source || !op.texture || op.unit || (op.toSpace.b == 0 && op.toSpace.c == 0)) continue;
+        // Only where it is painted again.
+        const auto [tx0, ty0, tx1, ty1] = tilesOf(op);
+        int damaged = 0;
+        for (int ty = ty0; ty < ty1; ++ty)
+            for (int tx = tx0; tx < tx1; ++tx) damaged += tiles_[static_cast<size_t>(ty) * tilesX_ + tx];
+        if (damaged == 0) continue;
+        const size_t need = static_cast<size_t>(op.x1 - op.x0) * static_cast<size_t>(op.y1 - op.y0) * 4;
+        if (need < kSmallest || need > kLargest) continue;
+        const std::uint64_t hash = hashKey(op.key);
+        auto found = turned_.find(hash);
+        if (found != turned_.end()) {
+            KeptTurned& k = found->second;
+            // Another draw of the same hash is not kept beside it.
+            if (!(k.key == op.key && k.x0 == op.x0 && k.y0 == op.y0 && k.x1 == op.x1 && k.y1 == op.y1)) continue;
+            ++stats_.keptTurnedOps;
+        } else {
+            if (turnedSeen_.empty()) turnedSeen_.assign(kSeenSlots, {0, 0});
+            auto& [seenTag, seenAt] = turnedSeen_[hash & (kSeenSlots - 1)];
+            const auto tag = static_cast<std::uint32_t>(hash >> 32), now = static_cast<std::uint32_t>(clock_);
+            const bool back = seenTag == tag && now - seenAt <= static_cast<std::uint32_t>(kRemembered);
+            seenTag = tag;
+            seenAt = now;
+            // Worth keeping where most of it is painted again: its rows are
+            // sampled whole (a shark half under the waves is not).
+            if (!back || 2 * damaged < (tx1 - tx0) * (ty1 - ty0)) continue;
+            // Into the memory of samples not drawn for a while, else into fresh
+            // memory while there is room.
+            std::unique_ptr<raster::TurnedSamples> samples;
+            for (auto k = turned_.begin(); k != turned_.end(); ++k)
+                if (clock_ - k->second.lastUsed > kRemembered) {
+                    samples = std::move(k->second.samples);
+                    held -= k->second.bytes;
+                    turned_.erase(k);
+                    break;
+                }
+            if (held + std::max(need, samples ? samples->bytes() : 0) > kRoom) continue;
+            if (!samples) samples = std::make_unique<raster::TurnedSamples>();
+            const bool made = samples->reset(op.x0, op.y0, op.x1, op.y1);
+            if (!made) continue;  // samples without memory hold no draw
+            KeptTurned& k = turned_[hash];
+            k.samples = std::move(samples);
+            k.bytes = k.samples->bytes();
+            held += k.bytes;
+            k.key = op.key;
+            k.x0 = op.x0;
+            k.y0 = op.y0;
+            k.x1 = op.x1;
+            k.y1 = op.y1;
+            found = turned_.find(hash);
+        }
+        found->second.lastUsed = clock_;
+        op.turned = found->second.samples.get();
+    }
+    // Those not drawn for a while go, looked for once a second.
+    if (clock_ - turnedSwept_ >= 1000) {
+        std::erase_if(turned_, [this](const auto& k) {
+            const bool gone = clock_ - k.second.lastUsed > kRemembered;
+            if (gone) turnedHeld_ -= k.second.bytes;
+            return gone;
+        });
+        turnedSwept_ = clock_;
+    }
+}
+
 std::vector<std::uint32_t> SoftwareFrame::lastPaintedWhole() {
     std::vector<std::uint32_t> out(static_cast<size_t>(lastWidth_) * lastHeight_, 0xff000000u);
     auto* pixels = reinterpret_cast<std::uint8_t*>(out.data());
     const size_t pitch = static_cast<size_t>(lastWidth_) * 4;
     for (raster::Op op : last_) {
         op.rows = nullptr;
+        op.turned = nullptr;
         op.shape = nullptr;
         raster::paint(op, pixels, pitch, 0, 0, lastWidth_, lastHeight_);
     }
@@ -360,6 +446,7 @@ void SoftwareFrame::paint(SDL_Surface* target) {
     int settled = 0;  // the ages fall from the bottom up
     while (settled < prefix && ages_[static_cast<size_t>(settled)] >= settle_) ++settled;
     keepSampledRows(matchedNow);
+    keepTurnedSamples();
     const int bands = tilesY_;
     if (settled > cacheOps_ && worthKeeping(settled)) {
         if (!cache_) cache_ = PixelBuffer(width_, height_, 4);

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 struct SDL_Surface;
@@ -21,6 +22,7 @@ struct FrameStats {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the box around them
     int ops = 0;                  // draw calls of the frame
     int cachedOps = 0;            // of them, how many came from the kept bottom layers
+    int keptTurnedOps = 0;        // turned ones that came back as they were, painted from kept samples
     bool cacheRebuilt = false;
 };
 
@@ -125,6 +127,25 @@ private:
         double lastUsed = 0;
     };
     std::vector<KeptRows> rows_;
+    // Turned draws' samples, kept for draws that come back just as they were (by
+    // their keys' hash, the clock each turned draw was last drawn).
+    struct KeptTurned {
+        std::unique_ptr<raster::TurnedSamples> samples;
+        raster::OpKey key;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        size_t bytes = 0;
+        double lastUsed = 0;
+    };
+    std::unordered_map<std::uint64_t, KeptTurned> turned_;  // by the hash of the key
+    size_t turnedHeld_ = 0;  // their memory
+    double turnedSwept_ = 0;
+    // A slot per hash (by its low bits), each the high bits of the last hash
+    // there and its clock in whole ms: a draw whose slot another took in between
+    // is only seen anew.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> turnedSeen_;
+    // Gives the turned ops that will be painted and came back as they were their
+    // kept samples.
+    void keepTurnedSamples();
     Painters painters_;
     std::vector<float> bandCost_;  // what each band took to paint in the last frame, in microseconds
     FrameStats stats_;

@@ -144,6 +144,21 @@ struct Tint {
 #if ENG_RASTER_AVX2
 #define ENG_WIDE __attribute__((target("avx2"))) inline
 
+// The lanes of the eight pixels from k on that lie before n.
+ENG_WIDE __m256i lanesBefore(int n, int k) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(n - k), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+// Eight pixels loaded, or those of `lanes` where fewer are left (the others 0) ...
+ENG_WIDE __m256i loadUpTo(const std::uint32_t* p, bool whole, __m256i lanes) {
+    return whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))
+                 : _mm256_maskload_epi32(reinterpret_cast<const int*>(p), lanes);
+}
+// ... and stored likewise.
+ENG_WIDE void storeLanes(std::uint32_t* p, bool whole, __m256i lanes, __m256i pixels) {
+    if (whole) _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), pixels);
+    else _mm256_maskstore_epi32(reinterpret_cast<int*>(p), lanes, pixels);
+}
+
 // The source's colour times alpha plus the frame's times (255 - alpha), / 255 rounded.
 ENG_WIDE __m256i straightOverWide(__m256i s16, __m256i d16, __m256i a16) {
     const __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(s16, a16),
@@ -738,6 +753,38 @@ __attribute__((target("avx2"))) int downRowsWide(const std::uint32_t* h0, const 
     }
     return k;
 }
+
+// Two sampled rows mixed down the column and laid over the frame's pixels d,
+// untinted, in one pass: downRowsWide() then blendPremultipliedWide(), with their
+// arithmetic, all n (the last fewer than eight loaded and stored masked).
+__attribute__((target("avx2"))) void downOverWide(std::uint32_t* d, const std::uint32_t* h0, const std::uint32_t* h1,
+                                                  int n, std::uint32_t fv) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    const __m256i solid = _mm256_set1_epi32(255);
+    const __m256i wv1 = _mm256_set1_epi16(static_cast<short>(fv)), wv0 = _mm256_set1_epi16(static_cast<short>(256 - fv));
+    for (int k = 0; k < n; k += 8) {
+        const bool whole = k + 8 <= n;
+        const __m256i lanes = lanesBefore(n, k);
+        const __m256i a = loadUpTo(h0 + k, whole, lanes), b = loadUpTo(h1 + k, whole, lanes);
+        const __m256i sv = _mm256_packus_epi16(downWide(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), wv0, wv1),
+                                               downWide(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), wv0, wv1));
+        const __m256i sa = _mm256_srli_epi32(sv, 24);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, zero)) == -1) continue;
+        __m256i out;
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, solid)) == -1) {
+            out = sv;
+        } else {
+            __m256i al = _mm256_or_si256(sa, _mm256_slli_epi32(sa, 8));
+            al = _mm256_or_si256(al, _mm256_slli_epi32(al, 16));
+            const __m256i dv = loadUpTo(d + k, whole, lanes);
+            const __m256i lo = overWide(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero), _mm256_unpacklo_epi8(al, zero));
+            const __m256i hi = overWide(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero), _mm256_unpackhi_epi8(al, zero));
+            out = _mm256_or_si256(_mm256_packus_epi16(lo, hi), full);
+        }
+        storeLanes(d + k, whole, lanes, out);
+    }
+}
 #endif
 
 #if defined(__SSE2__)
@@ -778,6 +825,53 @@ void downRows(const std::uint32_t* h0, const std::uint32_t* h1, int n, std::uint
 inline double rowStartU(const Affine& m, double cy) { return m.a * 0.5 + m.c * cy + m.tx; }
 inline double rowStartV(const Affine& m, double cy) { return m.b * 0.5 + m.d * cy + m.ty; }
 
+// A turned draw's row py as it is painted within columns [xa, xb): the columns
+// [first, end) it paints there, and u, v at first with their steps along the row.
+// Everything is worked out from the row's start at device x 0, never from the
+// clip's edge, so a pixel comes out the same whatever rectangle it is painted in.
+struct TurnedRow {
+    int first = 0, end = 0;
+    std::int64_t u = 0, v = 0, stepU = 0, stepV = 0;
+};
+TurnedRow turnedRow(const Op& op, int py, int xa, int xb) {
+    const Affine& m = op.toSpace;
+    const double cy = py + 0.5;
+    const double us = rowStartU(m, cy), vs = rowStartV(m, cy);
+    TurnedRow r;
+    r.end = xb;
+    limit(us, m.a, op.u0, op.u1, xb, r.first, r.end);
+    limit(vs, m.b, op.v0, op.v1, xb, r.first, r.end);
+    r.first = std::max(r.first, xa);
+    if (r.first >= r.end) return r;
+    // In 16.16 fixed point from device x 0.
+    r.stepU = static_cast<std::int64_t>(std::llround(static_cast<double>(m.a) * 65536.0));
+    r.stepV = static_cast<std::int64_t>(std::llround(static_cast<double>(m.b) * 65536.0));
+    r.u = static_cast<std::int64_t>(std::llround(us * 65536.0)) + r.stepU * r.first;
+    r.v = static_cast<std::int64_t>(std::llround(vs * 65536.0)) + r.stepV * r.first;
+    return r;
+}
+
+// n samples of a turned draw, each with its own taps, from u, v on.
+void sampleTurned(const Op& op, std::int64_t u, std::int64_t v, std::int64_t stepU, std::int64_t stepV, int n,
+                  std::uint32_t* out) {
+    int k = 0;
+#if ENG_RASTER_AVX2
+    if (wide()) {
+        k = bilinearTurnedWide(op, u, v, stepU, stepV, n, out);
+        u += stepU * k;
+        v += stepV * k;
+    }
+#endif
+    for (; k < n; ++k, u += stepU, v += stepV) {
+        const Tap tu = tapAt(u, op.minU, op.maxU), tv = tapAt(v, op.minV, op.maxV);
+        const auto* r0 = reinterpret_cast<const std::uint32_t*>(op.source.row(tv.i0));
+        const auto* r1 = reinterpret_cast<const std::uint32_t*>(op.source.row(tv.i1));
+        // Four clear taps sample clear.
+        const bool clear = ((r0[tu.i0] | r0[tu.i1] | r1[tu.i0] | r1[tu.i1]) >> 24) == 0;
+        out[k] = clear ? 0 : bilinear(r0, r1, tu, tv.f);
+    }
+}
+
 }  // namespace
 
 // ---- kept sampled rows ----
@@ -812,6 +906,53 @@ bool SampledRows::reset(const Key& key) {
     columnsState_.store(0, std::memory_order_relaxed);
     columns_.resize(width + (width ? 8 : 0));
     return true;
+}
+
+bool TurnedSamples::reset(int x0, int y0, int x1, int y1) {
+    // Without memory for the box it holds nothing.
+    x0_ = y0_ = x1_ = y1_ = 0;
+    const size_t width = static_cast<size_t>(std::max(0, x1 - x0)), rows = static_cast<size_t>(std::max(0, y1 - y0));
+    if (width * rows > capacity_) {
+        pixels_ = PixelBuffer();
+        capacity_ = 0;
+        if (width * rows > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
+        pixels_ = PixelBuffer(static_cast<int>(width * rows), 1, 4);
+        if (!pixels_) return false;
+        capacity_ = width * rows;
+    }
+    if (rows > rowsCapacity_) {
+        rowStates_.reset(new (std::nothrow) RowState[rows]);
+        rowsCapacity_ = rowStates_ ? rows : 0;
+        if (!rowsCapacity_) return false;
+    }
+    for (size_t i = 0; i < rows; ++i) rowStates_[i].state.store(0, std::memory_order_relaxed);
+    x0_ = x0;
+    y0_ = y0;
+    x1_ = x1;
+    y1_ = y1;
+    return true;
+}
+
+const std::uint32_t* TurnedSamples::row(const Op& op, int py, int& first, int& end) {
+    const size_t i = static_cast<size_t>(py - y0_);
+    std::uint32_t* out = reinterpret_cast<std::uint32_t*>(pixels_.data()) + i * static_cast<size_t>(x1_ - x0_);
+    RowState& kept = rowStates_[i];
+    constexpr std::uint32_t doing = 1, done = 2;
+    std::uint32_t seen = kept.state.load(std::memory_order_acquire);
+    if (seen != done) {
+        if (seen != doing && kept.state.compare_exchange_strong(seen, doing, std::memory_order_acq_rel)) {
+            const TurnedRow r = turnedRow(op, py, x0_, x1_);
+            if (r.first < r.end) sampleTurned(op, r.u, r.v, r.stepU, r.stepV, r.end - r.first, out + (r.first - x0_));
+            kept.first = r.first;
+            kept.end = r.end;
+            kept.state.store(done, std::memory_order_release);
+        } else {
+            while (kept.state.load(std::memory_order_acquire) != done) std::this_thread::yield();
+        }
+    }
+    first = kept.first;
+    end = kept.end;
+    return out;
 }
 
 void SampledRows::makeColumns() {
@@ -1478,10 +1619,34 @@ void paint(const Op& op, std::uint8_t* frame, size_t pitch, int cx0, int cy0, in
         }
         // An upright draw reads the same columns on every row.
         int uprightFirst = 0, uprightEnd = xb;
-        std::int64_t stepU = 0, stepV = 0, originU = 0;
+        std::int64_t stepU = 0, originU = 0;
         bool stepsKnown = false;
         if (upright) limit(rowStartU(m, ya + 0.5), du, op.u0, op.u1, xb, uprightFirst, uprightEnd);
         for (int py = ya; py < yb; ++py) {
+            if (!upright && op.source && !op.unit) {
+                // Turned: each pixel with taps of its own, a chunk at a time, or
+                // laid over from the draw's kept samples. (Turned by a hair, a
+                // draw at one pixel a pixel is copied straight, below.)
+                auto* frameRow = reinterpret_cast<std::uint32_t*>(frame + static_cast<size_t>(py) * pitch);
+                if (op.turned) {
+                    int first = 0, end = 0;
+                    const std::uint32_t* samples = op.turned->row(op, py, first, end);
+                    first = std::max(first, xa);
+                    end = std::min(end, xb);
+                    if (first < end) blendPremultiplied<kMode>(frameRow + first, samples + (first - op.x0), end - first, tint);
+                    continue;
+                }
+                const TurnedRow r = turnedRow(op, py, xa, xb);
+                std::int64_t u = r.u, v = r.v;
+                for (int x = r.first; x < r.end; x += kChunk) {
+                    const int n = std::min(kChunk, r.end - x);
+                    sampleTurned(op, u, v, r.stepU, r.stepV, n, buffer);
+                    u += r.stepU * n;
+                    v += r.stepV * n;
+                    blendPremultiplied<kMode>(frameRow + x, buffer, n, tint);
+                }
+                continue;
+            }
             // Everything of a row is worked out from the row's start at device x 0,
             // never from the clip's edge, so a pixel comes out the same whatever
             // rectangle it is painted in.
@@ -1524,22 +1689,16 @@ void paint(const Op& op, std::uint8_t* frame, size_t pitch, int cx0, int cy0, in
                 }
                 continue;
             }
-            // Scaled or turned: filtered samples, a chunk at a time, stepping in
-            // 16.16 fixed point from device x 0.
-            if (upright && !stepsKnown) {
+            // Scaled: filtered samples, a chunk at a time, stepping in 16.16 fixed
+            // point from device x 0 (the steps the same on every row).
+            if (!stepsKnown) {
                 int at = 0;
                 uprightSteps(m, stepU, originU, at);
-                stepsKnown = true;  // an upright draw's are the same on every row
-            } else if (!upright) {
-                stepU = static_cast<std::int64_t>(std::llround(du * 65536.0));
-                stepV = static_cast<std::int64_t>(std::llround(dv * 65536.0));
-                originU = static_cast<std::int64_t>(std::llround(us * 65536.0));
+                stepsKnown = true;
             }
-            const auto originV = static_cast<std::int64_t>(std::llround(vs * 65536.0));
-            std::int64_t u = originU + stepU * (xa + first);
-            std::int64_t v = originV + stepV * (xa + first);
+            const auto v = static_cast<std::int64_t>(std::llround(vs * 65536.0));
 #if defined(__SSE2__)
-            if (upright && op.rows) {
+            if (op.rows) {
                 // The two rows either side, sampled along (now or in an earlier
                 // frame), mixed down the column where either is not clear.
                 const Tap tv = tapAt(v, op.minV, op.maxV);
@@ -1553,6 +1712,12 @@ void paint(const Op& op, std::uint8_t* frame, size_t pitch, int cx0, int cy0, in
                 const int x0 = op.rowsAt;
                 const int from = std::max(xa + first, x0 + std::min(lo0, lo1));
                 const int to = std::min(xa + end, x0 + std::max(hi0, hi1));
+#if ENG_RASTER_AVX2
+                if (kMode == BlendMode::Normal && op.r == 256 && op.g == 256 && op.b == 256 && op.a == 256 && wide()) {
+                    if (from < to) downOverWide(row + (from - xa), h0 + (from - x0), h1 + (from - x0), to - from, tv.f);
+                    continue;
+                }
+#endif
                 for (int x = from; x < to; x += kChunk) {
                     const int n = std::min(kChunk, to - x);
                     const std::uint32_t* mixed = h0 + (x - x0);
@@ -1565,9 +1730,9 @@ void paint(const Op& op, std::uint8_t* frame, size_t pitch, int cx0, int cy0, in
                 continue;
             }
 #endif
-            if (upright) {
-                // Not turned: one pair of rows for the whole row, and the column
-                // taps the same on every row, worked out once.
+            {
+                // One pair of rows for the whole row, and the column taps the
+                // same on every row, worked out once.
                 const Tap tv = tapAt(v, op.minV, op.maxV);
                 const auto* r0 = reinterpret_cast<const std::uint32_t*>(op.source.row(tv.i0));
                 const auto* r1 = reinterpret_cast<const std::uint32_t*>(op.source.row(tv.i1));
@@ -1599,27 +1764,6 @@ void paint(const Op& op, std::uint8_t* frame, size_t pitch, int cx0, int cy0, in
                     for (; k < n; ++k) buffer[k] = bilinear(r0, r1, c[k], tv.f);
                     blendPremultiplied<kMode>(row + i, buffer, n, tint);
                 }
-                continue;
-            }
-            for (int i = first; i < end; i += kChunk) {
-                const int n = std::min(kChunk, end - i);
-                int k = 0;
-#if ENG_RASTER_AVX2
-                if (wide()) {
-                    k = bilinearTurnedWide(op, u, v, stepU, stepV, n, buffer);
-                    u += stepU * k;
-                    v += stepV * k;
-                }
-#endif
-                for (; k < n; ++k, u += stepU, v += stepV) {
-                    const Tap tu = tapAt(u, op.minU, op.maxU), tv = tapAt(v, op.minV, op.maxV);
-                    const auto* r0 = reinterpret_cast<const std::uint32_t*>(op.source.row(tv.i0));
-                    const auto* r1 = reinterpret_cast<const std::uint32_t*>(op.source.row(tv.i1));
-                    // Four clear taps sample clear.
-                    const bool clear = ((r0[tu.i0] | r0[tu.i1] | r1[tu.i0] | r1[tu.i1]) >> 24) == 0;
-                    buffer[k] = clear ? 0 : bilinear(r0, r1, tu, tv.f);
-                }
-                blendPremultiplied<kMode>(row + i, buffer, n, tint);
             }
         }
     });

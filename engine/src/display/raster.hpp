@@ -112,6 +112,35 @@ private:
     size_t rowsCapacity_ = 0;
 };
 
+struct Op;
+
+// A turned draw's samples, kept for a draw that comes back just as it was (a
+// head that sways to and fro through the same angles): each device row's
+// premultiplied samples across the whole draw, made the first time a painting
+// thread needs that row and read as they are in the frames after.
+class TurnedSamples {
+public:
+    // Starts over for a draw whose box is [x0, x1) x [y0, y1) (keeping the memory
+    // it has); false when there is no memory for it.
+    bool reset(int x0, int y0, int x1, int y1);
+    size_t bytes() const { return capacity_ * 4; }
+    // Row py of the op (the draw reset for): its samples, column x at [x - x0],
+    // and the columns [first, end) the draw paints on it.
+    const std::uint32_t* row(const Op& op, int py, int& first, int& end);
+
+private:
+    int x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0;
+    PixelBuffer pixels_;   // memory that goes back to the system when freed
+    size_t capacity_ = 0;  // in pixels
+    // Per row: 0 to make, 1 being made, 2 made; and its first, end.
+    struct RowState {
+        std::atomic<std::uint32_t> state{0};
+        int first = 0, end = 0;
+    };
+    std::unique_ptr<RowState[]> rowStates_;
+    size_t rowsCapacity_ = 0;
+};
+
 struct Op {
     OpKey key;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // device pixels it may touch
@@ -140,6 +169,7 @@ struct Op {
     Texture* texture = nullptr;  // while the frame is painted only
     SampledRows* rows = nullptr;  // an upright scaled draw's kept rows, when the frame has them
     int rowsAt = 0;               // the device column of their first column
+    TurnedSamples* turned = nullptr;  // a turned draw's kept samples, when the frame has them
     const Shape* shape = nullptr;  // its source's, when the frame has it
 
     // The device pixels it paints opaque, whatever lay under them: its whole

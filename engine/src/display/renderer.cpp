@@ -342,6 +342,8 @@ long long Renderer::lastPaintedPixels() const { return soft_ ? soft_->stats().pa
 
 int Renderer::lastCachedDrawCalls() const { return soft_ ? soft_->stats().cachedOps : 0; }
 
+int Renderer::lastKeptTurnedDrawCalls() const { return soft_ ? soft_->stats().keptTurnedOps : 0; }
+
 void Renderer::repaintWhole() {
     if (soft_) soft_->invalidate();
 }
