@@ -463,3 +463,40 @@ TEST(DisplayFrame, ATurnedPictureThatComesBackIsLaidOverFromItsKeptSamples) {
     // Seen, then kept as drawn again, then laid over from then on.
     EXPECT_GE(keptFrames, 20);
 }
+
+// An opaque picture drawn turned hides what lies under the middle of it: a
+// picture moving there behind it paints nothing again, one moving out from
+// under it does, and each frame is the one its draws give painted whole.
+TEST(DisplayFrame, ATurnedOpaquePictureHidesWhatLiesUnderIt) {
+    DisplayHost host(960, 640);
+    eng::Engine& e = host.engine();
+    backdrop(host);
+    writeBlobs(host);
+    eng::Image* under = e.newImage(nullptr, "blobs.png", 20, 14);
+    under->x = 240;
+    under->y = 160;
+    writePng(host.assets() / "solid.png", 90, 70, [](int x, int y) { return Rgba{(x * 3) % 256, (y * 5) % 256, 200, 255}; });
+    for (const float turn : {8.0f, -35.0f}) {
+        SCOPED_TRACE(turn);
+        eng::Image* solid = e.newImage(nullptr, "solid.png", 180, 140);
+        solid->x = 240;
+        solid->y = 160;
+        solid->rotation = turn;
+        for (int i = 0; i < 3; ++i) e.render();
+        for (const float dx : {4.0f, -4.0f}) {
+            under->x += dx;
+            e.render();
+            EXPECT_EQ(e.renderer().lastPaintedPixels(), 0) << "what the turned picture hides was painted again";
+        }
+        under->x += 200;  // out from under it
+        e.render();
+        EXPECT_GT(e.renderer().lastPaintedPixels(), 0);
+        const std::vector<std::uint32_t> plain = e.renderer().lastFramePaintedWhole();
+        ASSERT_TRUE(std::memcmp(plain.data(), frameBytes(e).data(), plain.size() * 4) == 0)
+            << "the frame painted in parts differs from its draw calls painted plainly";
+        under->x = 240;
+        e.render();
+        e.stage()->remove(solid);
+        e.render();
+    }
+}

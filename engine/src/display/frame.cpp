@@ -38,6 +38,21 @@ SoftwareFrame::TileRange SoftwareFrame::tilesOf(const raster::Op& op) const {
             std::clamp((op.x1 + kTileW - 1) / kTileW, 0, tilesX_), std::clamp((op.y1 + kTileH - 1) / kTileH, 0, tilesY_)};
 }
 
+bool SoftwareFrame::anyDamaged(int tx0, int ty0, int tx1, int ty1) const {
+    for (int ty = ty0; ty < ty1; ++ty) {
+        const std::uint8_t* row = tiles_.data() + static_cast<size_t>(ty) * tilesX_;
+        if (std::find(row + tx0, row + tx1, 1) != row + tx1) return true;
+    }
+    return false;
+}
+
+int SoftwareFrame::damagedTiles(int tx0, int ty0, int tx1, int ty1) const {
+    int damaged = 0;
+    for (int ty = ty0; ty < ty1; ++ty)
+        for (int tx = tx0; tx < tx1; ++tx) damaged += tiles_[static_cast<size_t>(ty) * tilesX_ + tx];
+    return damaged;
+}
+
 void SoftwareFrame::markDamage(const raster::Op& op, int at, const std::vector<int>& hiddenBy, Reach& reach) {
     const auto [tx0, ty0, tx1, ty1] = tilesOf(op);
     if (ty0 >= ty1) return;
@@ -163,12 +178,15 @@ void SoftwareFrame::findCovers(const std::vector<int>& match) {
             }
         }
         known_[static_cast<size_t>(i)] = known;
-        if (!op.coverChecked && op.plain() && op.shape) {
+        if (!op.coverChecked && (op.plain() || op.plainTurned()) && op.shape) {
+            const raster::Op::Box opaque{op.shape->x0, op.shape->y0, op.shape->x1, op.shape->y1};
             if (const int j = match[static_cast<size_t>(i)]; j >= 0 && last_[static_cast<size_t>(j)].coverChecked) {
                 op.cover = last_[static_cast<size_t>(j)].cover;  // the same draw paints the same pixels
                 op.coverChecked = true;
+            } else if (op.plain()) {
+                raster::coverWithin(op, opaque);
             } else {
-                raster::coverWithin(op, {op.shape->x0, op.shape->y0, op.shape->x1, op.shape->y1});
+                raster::coverTurned(op, opaque);
             }
         }
         if (op.covers()) covers_.push_back(i);
@@ -192,37 +210,44 @@ void SoftwareFrame::keepSampledRows(const std::vector<char>& unchanged) {
     const size_t budget = std::max<size_t>(static_cast<size_t>(width_) * height_ * 6, 12u << 20);
     size_t held = 0;
     for (const KeptRows& k : rows_) held += k.bytes;
+    // The rows by picture (serial, index), sorted; those made this frame follow.
+    std::vector<std::pair<std::uint64_t, size_t>> bySerial;
+    bySerial.reserve(rows_.size() + 16);
+    for (size_t i = 0; i < rows_.size(); ++i) bySerial.emplace_back(rows_[i].key.serial, i);
+    std::sort(bySerial.begin(), bySerial.end());
+    const size_t sorted = bySerial.size();
     for (raster::Op& op : ops_) {
         raster::SampledRows::Key key;
         int at = 0;
         if (!op.shape || !raster::sampledRowsKey(op, key, at)) continue;
         // Only where it is painted again.
         const auto [tx0, ty0, tx1, ty1] = tilesOf(op);
-        int damaged = 0;
-        for (int ty = ty0; ty < ty1; ++ty)
-            for (int tx = tx0; tx < tx1; ++tx) damaged += tiles_[static_cast<size_t>(ty) * tilesX_ + tx];
-        if (damaged == 0) continue;
+        if (!anyDamaged(tx0, ty0, tx1, ty1)) continue;
         // Rows that hold the op's (made at this place or a whole pixel or more
         // away, or for another draw of the same picture there); those of its
         // place that hold too few of its columns; those of another place of the
         // same picture, but for the same draw at another quarter pixel (which
         // serve it again as it moves on); and of all unused, the longest unused.
+        // The rows that hold the op's are looked for among those of its picture.
         KeptRows* same = nullptr;
+        for (auto k = std::lower_bound(bySerial.begin(), bySerial.begin() + static_cast<std::ptrdiff_t>(sorted),
+                                       std::make_pair(key.serial, size_t{0}));
+             !same && k != bySerial.begin() + static_cast<std::ptrdiff_t>(sorted) && k->first == key.serial; ++k)
+            if (rows_[k->second].key.serial == key.serial && rows_[k->second].key.holds(key)) same = &rows_[k->second];
+        for (size_t k = sorted; !same && k < bySerial.size(); ++k)
+            if (rows_[bySerial[k].second].key.holds(key)) same = &rows_[bySerial[k].second];
         KeptRows* narrower = nullptr;
         KeptRows* elsewhere = nullptr;
         KeptRows* longest = nullptr;
-        for (KeptRows& k : rows_) {
-            if (k.key.serial == key.serial) {
-                const raster::SampledRows::Key& have = k.key;
-                if (have.holds(key)) {
-                    same = &k;
-                    break;
-                }
+        if (!same) {
+            for (KeptRows& k : rows_) {
                 if (k.used) continue;
-                if (have.sameSampling(key)) narrower = &k;
-                else if (!(have.data == key.data && have.stepU == key.stepU)) elsewhere = &k;
+                if (k.key.serial == key.serial) {
+                    if (k.key.sameSampling(key)) narrower = &k;
+                    else if (!(k.key.data == key.data && k.key.stepU == key.stepU)) elsewhere = &k;
+                }
+                if (!longest || k.idle > longest->idle) longest = &k;
             }
-            if (!k.used && (!longest || k.idle > longest->idle)) longest = &k;
         }
         if (!same) {
             // Sampled anew: worth it where most of it is painted again (each
@@ -230,7 +255,7 @@ void SoftwareFrame::keepSampledRows(const std::vector<char>& unchanged) {
             // or where the draw is as it was in the last frame (what lies over
             // or under it changes): its rows then serve the frames after too.
             const size_t index = static_cast<size_t>(&op - ops_.data());
-            if (2 * damaged < (tx1 - tx0) * (ty1 - ty0) && !unchanged[index]) continue;
+            if (!unchanged[index] && 2 * damagedTiles(tx0, ty0, tx1, ty1) < (tx1 - tx0) * (ty1 - ty0)) continue;
             // A draw that comes in over the frame's edge is sampled a tile past
             // it, so that its rows hold what it needs for a while.
             if (narrower) {
@@ -256,6 +281,7 @@ void SoftwareFrame::keepSampledRows(const std::vector<char>& unchanged) {
             into->bytes = into->rows->bytes();
             held += into->bytes;
             if (!made) continue;
+            bySerial.emplace_back(into->key.serial, static_cast<size_t>(into - rows_.data()));
             same = into;
         }
         same->used = true;
@@ -292,13 +318,10 @@ void SoftwareFrame::keepTurnedSamples() {
         if (!op.source || !op.texture || op.unit || (op.toSpace.b == 0 && op.toSpace.c == 0)) continue;
         // Only where it is painted again.
         const auto [tx0, ty0, tx1, ty1] = tilesOf(op);
-        int damaged = 0;
-        for (int ty = ty0; ty < ty1; ++ty)
-            for (int tx = tx0; tx < tx1; ++tx) damaged += tiles_[static_cast<size_t>(ty) * tilesX_ + tx];
-        if (damaged == 0) continue;
+        if (!anyDamaged(tx0, ty0, tx1, ty1)) continue;
         const size_t need = static_cast<size_t>(op.x1 - op.x0) * static_cast<size_t>(op.y1 - op.y0) * 4;
         if (need < kSmallest || need > kLargest) continue;
-        const std::uint64_t hash = hashKey(op.key);
+        const std::uint64_t hash = hashes_[static_cast<size_t>(&op - ops_.data())];
         auto found = turned_.find(hash);
         if (found != turned_.end()) {
             KeptTurned& k = found->second;
@@ -314,7 +337,7 @@ void SoftwareFrame::keepTurnedSamples() {
             seenAt = now;
             // Worth keeping where most of it is painted again: its rows are
             // sampled whole (a shark half under the waves is not).
-            if (!back || 2 * damaged < (tx1 - tx0) * (ty1 - ty0)) continue;
+            if (!back || 2 * damagedTiles(tx0, ty0, tx1, ty1) < (tx1 - tx0) * (ty1 - ty0)) continue;
             // Into the memory of samples not drawn for a while, else into fresh
             // memory while there is room.
             std::unique_ptr<raster::TurnedSamples> samples;
@@ -378,6 +401,7 @@ void SoftwareFrame::paint(SDL_Surface* target) {
         cacheOps_ = 0;
         cacheKeys_.clear();
         last_.clear();
+        lastHashes_.clear();
     }
     tilesX_ = (width_ + kTileW - 1) / kTileW;
     tilesY_ = (height_ + kTileH - 1) / kTileH;
@@ -386,18 +410,24 @@ void SoftwareFrame::paint(SDL_Surface* target) {
     // The ops of this frame matched, in order, with the last frame's: whatever is
     // left over on either side is where the picture changed, but where an opaque
     // op above it that is in both frames hides it.
+    hashes_.resize(ops_.size());
+    for (size_t i = 0; i < ops_.size(); ++i) hashes_[i] = hashKey(ops_[i].key);
     std::vector<int> match(ops_.size(), -1);
     std::vector<char> matchedLast(last_.size(), 0), matchedNow(ops_.size(), 0);
     if (!full_) {
-        // The last frame's ops by the hash of their keys, each hash's in order.
+        // The last frame's ops by the hash of their keys (worked out as that
+        // frame was), each hash's in order.
         std::vector<std::pair<std::uint64_t, int>> before;
         before.reserve(last_.size());
-        for (int j = 0; j < static_cast<int>(last_.size()); ++j) before.emplace_back(hashKey(last_[static_cast<size_t>(j)].key), j);
+        for (int j = 0; j < static_cast<int>(last_.size()); ++j) {
+            const size_t at = static_cast<size_t>(j);
+            before.emplace_back(at < lastHashes_.size() ? lastHashes_[at] : hashKey(last_[at].key), j);
+        }
         std::sort(before.begin(), before.end());
         int after = -1;
         for (size_t i = 0; i < ops_.size(); ++i) {
             const raster::Op& op = ops_[i];
-            const std::uint64_t h = hashKey(op.key);
+            const std::uint64_t h = hashes_[i];
             for (auto k = std::lower_bound(before.begin(), before.end(), std::make_pair(h, after + 1));
                  k != before.end() && k->first == h; ++k)
                 if (last_[static_cast<size_t>(k->second)].key == op.key) {
@@ -411,13 +441,19 @@ void SoftwareFrame::paint(SDL_Surface* target) {
     }
     findCovers(match);
     if (!full_) {
-        std::vector<int> coversNow, coversLast, hiddenNow, hiddenLast;
-        for (int i : covers_)
-            if (matchedNow[static_cast<size_t>(i)]) coversNow.push_back(i);
-        for (int j = 0; j < static_cast<int>(last_.size()); ++j)
-            if (matchedLast[static_cast<size_t>(j)] && last_[static_cast<size_t>(j)].covers()) coversLast.push_back(j);
-        coverTiles(ops_, coversNow, hiddenNow);
-        coverTiles(last_, coversLast, hiddenLast);
+        // The draws in both frames that cover the same pixels in both: as the
+        // matches keep their order, the last frame's tiles each hides are this
+        // frame's, hidden by its match there.
+        std::vector<int> coversBoth, hiddenNow, hiddenLast;
+        for (int i : covers_) {
+            const int j = match[static_cast<size_t>(i)];
+            if (j < 0) continue;
+            const raster::Op::Box &now = ops_[static_cast<size_t>(i)].cover, &then = last_[static_cast<size_t>(j)].cover;
+            if (now.x0 == then.x0 && now.y0 == then.y0 && now.x1 == then.x1 && now.y1 == then.y1) coversBoth.push_back(i);
+        }
+        coverTiles(ops_, coversBoth, hiddenNow);
+        hiddenLast.resize(hiddenNow.size());
+        for (size_t t = 0; t < hiddenNow.size(); ++t) hiddenLast[t] = hiddenNow[t] >= 0 ? match[static_cast<size_t>(hiddenNow[t])] : -1;
         for (int i = 0; i < static_cast<int>(ops_.size()); ++i)
             if (!matchedNow[static_cast<size_t>(i)]) markDamage(ops_[static_cast<size_t>(i)], i, hiddenNow, reachNow_);
         for (int j = 0; j < static_cast<int>(last_.size()); ++j)
@@ -557,6 +593,7 @@ void SoftwareFrame::paint(SDL_Surface* target) {
     lastWidth_ = width_;
     lastHeight_ = height_;
     std::swap(last_, ops_);
+    std::swap(lastHashes_, hashes_);
     std::swap(reachLast_, reachNow_);
     std::swap(lastKnown_, known_);
     ops_.clear();

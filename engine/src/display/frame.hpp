@@ -52,6 +52,9 @@ private:
         int x0, y0, x1, y1;
     };
     TileRange tilesOf(const raster::Op& op) const;
+    // Whether any of the tiles [tx0, tx1) x [ty0, ty1) is to be painted again, and how many.
+    bool anyDamaged(int tx0, int ty0, int tx1, int ty1) const;
+    int damagedTiles(int tx0, int ty0, int tx1, int ty1) const;
     // Marks the tiles of the op's box that may look different now, but those that
     // an unchanged opaque op above it (hiddenBy: each tile's topmost, or -1) hides.
     // Where each op of a frame's list reaches, row of tiles by row: offsets into
@@ -81,6 +84,7 @@ private:
 
     static constexpr int kTileW = 64, kTileH = 16;
     std::vector<raster::Op> ops_, last_;
+    std::vector<std::uint64_t> hashes_, lastHashes_;  // the hash of each op's key
     int width_ = 0, height_ = 0;
     double clock_ = 0, lastClock_ = 0;
     int lastWidth_ = 0, lastHeight_ = 0;

@@ -1412,6 +1412,39 @@ void coverWithin(Op& op, const Op::Box& box) {
     if (!c.empty()) op.cover = c;
 }
 
+void coverTurned(Op& op, const Op::Box& box) {
+    op.coverChecked = true;
+    if (box.empty() || !op.plainTurned()) return;
+    // A device pixel's taps are the pixels either side of u - 0.5 (and of v -
+    // 0.5): all four lie in the box where u lies in [x0 + 0.5, x1 - 0.5), and the
+    // pixel is painted where u lies in [u0, u1). With some to spare for the
+    // fixed point's steps along a row (under a fiftieth of a pixel across the
+    // frame), within the rectangle R of texture points [ua, ub] x [va, vb].
+    constexpr double kTaps = 0.55, kEdge = 0.05;
+    const double ua = std::max(box.x0 + kTaps, op.u0 + kEdge), ub = std::min(box.x1 - kTaps, op.u1 - kEdge);
+    const double va = std::max(box.y0 + kTaps, op.v0 + kEdge), vb = std::min(box.y1 - kTaps, op.v1 - kEdge);
+    if (!(ua < ub && va < vb)) return;
+    // About R's middle on the device, the upright rectangle of half sizes w, h
+    // whose corners stay in R: |a| w + |c| h <= U and |b| w + |d| h <= V, in
+    // proportion to R's own sizes on the device.
+    const Affine& m = op.toSpace;
+    const Affine toDevice = m.inverse();
+    const double cu = (ua + ub) / 2, cv = (va + vb) / 2, U = (ub - ua) / 2, V = (vb - va) / 2;
+    const double cx = toDevice.a * cu + toDevice.c * cv + toDevice.tx, cy = toDevice.b * cu + toDevice.d * cv + toDevice.ty;
+    const double a = std::fabs(m.a), b = std::fabs(m.b), c = std::fabs(m.c), d = std::fabs(m.d);
+    const double across = std::hypot(a, b), down = std::hypot(c, d);
+    if (!(across > 0) || !(down > 0)) return;
+    const double w0 = U / across, h0 = V / down;
+    const double k = std::min(U / (a * w0 + c * h0), V / (b * w0 + d * h0));
+    const double w = k * w0, h = k * h0;
+    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(w) || !std::isfinite(h)) return;
+    // The pixels whose centres lie within it, inside what the op paints.
+    auto clampTo = [](double v, int lo, int hi) { return static_cast<int>(std::clamp(v, static_cast<double>(lo), static_cast<double>(hi))); };
+    const Op::Box cover{clampTo(std::ceil(cx - w - 0.5), op.x0, op.x1), clampTo(std::ceil(cy - h - 0.5), op.y0, op.y1),
+                        clampTo(std::floor(cx + w - 0.5) + 1, op.x0, op.x1), clampTo(std::floor(cy + h - 0.5) + 1, op.y0, op.y1)};
+    if (!cover.empty()) op.cover = cover;
+}
+
 int reductionLevel(const Affine& toDevice, float kx, float ky) {
     // Texture pixels per device pixel (by area); each halving of the picture halves
     // it. The level leaves it between 0.75 and 1.5.

@@ -187,6 +187,11 @@ struct Op {
         return source && blend == BlendMode::Normal && a == 256 && r == 256 && g == 256 && b == 256 && toSpace.b == 0 &&
                toSpace.c == 0;
     }
+    // ... or drawn so but turned, each pixel sampled (not copied straight).
+    bool plainTurned() const {
+        return source && blend == BlendMode::Normal && a == 256 && r == 256 && g == 256 && b == 256 && !unit &&
+               (toSpace.b != 0 || toSpace.c != 0);
+    }
 };
 
 // Looks once at every pixel of the source that the op may read.
@@ -197,6 +202,9 @@ void premultiplyPart(const Op& op, Shape& shape, size_t largest);
 // Sets op.cover to the device pixels where the plain op reads only pixels of the
 // opaque box (in its source's pixels).
 void coverWithin(Op& op, const Op::Box& box);
+// The same for a plainly drawn turned op: an upright rectangle of device pixels
+// each of whose four taps lie in the opaque box.
+void coverTurned(Op& op, const Op::Box& box);
 
 // Where a draw (the shape its source's) paints pixels that are not clear, band
 // by band of `bandH` device rows from band `first`: for each of `count` bands
