@@ -136,11 +136,8 @@ void SoftwareFrame::findCovers(const std::vector<int>& match) {
     // those of moving upright ones, a frame and a half.
     const size_t frame = static_cast<size_t>(width_) * height_;
     const size_t turnedBudget = frame / 4, movingBudget = frame * 3 / 2;
-    size_t premultiplied = 0, turnedCopies = 0;
-    for (const auto& [id, known] : shapes_) {
-        premultiplied += known.shape->premultiplied.size();
-        if (known.turned) turnedCopies += known.shape->premultiplied.size();
-    }
+    size_t& premultiplied = premultipliedHeld_;
+    size_t& turnedCopies = turnedCopiesHeld_;
     for (int i = 0; i < static_cast<int>(ops_.size()); ++i) {
         raster::Op& op = ops_[static_cast<size_t>(i)];
         KnownShape* known = nullptr;
@@ -577,16 +574,24 @@ void SoftwareFrame::paint(SDL_Surface* target) {
     // frames may be far apart) lets its premultiplied copy go, and one not drawn
     // for half a minute is looked at again when it is (an animal's idle, rolled
     // now and then, keeps its frames' shapes). Only now: the last frame's draws,
-    // whose damage this frame marked, still pointed at theirs.
-    for (auto it = shapes_.begin(); it != shapes_.end();) {
-        const double unused = clock_ - it->second.lastUsed;
-        if (unused > 30000) {
-            it = shapes_.erase(it);
-            continue;
+    // whose damage this frame marked, still pointed at theirs. Looked for a few
+    // times a second (the copies' pixels are counted as they come and go).
+    if (clock_ - shapesSwept_ >= 250 || clock_ < shapesSwept_) {
+        shapesSwept_ = clock_;
+        for (auto it = shapes_.begin(); it != shapes_.end();) {
+            KnownShape& known = it->second;
+            const double unused = clock_ - known.lastUsed;
+            if (unused > 2000 && !known.shape->premultiplied.empty()) {
+                premultipliedHeld_ -= known.shape->premultiplied.size();
+                if (known.turned) turnedCopiesHeld_ -= known.shape->premultiplied.size();
+                std::vector<std::uint32_t>().swap(known.shape->premultiplied);
+            }
+            if (unused > 30000) {
+                it = shapes_.erase(it);
+                continue;
+            }
+            ++it;
         }
-        if (unused > 2000 && !it->second.shape->premultiplied.empty())
-            std::vector<std::uint32_t>().swap(it->second.shape->premultiplied);
-        ++it;
     }
     full_ = false;
     lastClock_ = clock_;

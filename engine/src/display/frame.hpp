@@ -116,6 +116,10 @@ private:
     // By picture serial, level and the part of it read (a sheet's frame).
     using ShapeId = std::tuple<std::uint64_t, int, int, int, int, int>;
     std::map<ShapeId, KnownShape> shapes_;
+    // Their premultiplied copies' pixels (and of those the turned draws'), and
+    // the clock when the unused were last looked for.
+    size_t premultipliedHeld_ = 0, turnedCopiesHeld_ = 0;
+    double shapesSwept_ = 0;
     // Each op's entry in shapes_ (or null), this frame's and the last frame's: an
     // op that matches one of the last frame has its picture's part and so its
     // entry (which, drawn in the last frame, is still kept).
