@@ -101,6 +101,16 @@ void limit(double start, double step, double lo, double hi, int span, int& first
     end = std::min(end, static_cast<int>(std::clamp(b, 0.0, static_cast<double>(span))));
 }
 
+// std::llround(x * 65536), 16.16 fixed point, without the library call: the
+// same value, halves rounded away from zero.
+inline std::int64_t fixed16(double x) {
+    const double s = x * 65536.0;
+    if (!(std::fabs(s) < 4.0e18)) return std::llround(s);
+    const auto whole = static_cast<std::int64_t>(s);     // towards zero
+    const double part = s - static_cast<double>(whole);  // exact
+    return part >= 0.5 ? whole + 1 : part <= -0.5 ? whole - 1 : whole;
+}
+
 // An upright scaled draw is placed to a quarter of a device pixel across: where
 // its picture's left edge (u = 0) lies on the device, in quarters of a pixel.
 constexpr int kPlaces = 4;
@@ -118,17 +128,17 @@ bool quarterPlace(const Affine& m, std::int64_t& quarters) {
 // pixel further on samples the same u one column further on: its rows sampled
 // at a place serve it at every whole pixel with the same quarter.
 void uprightSteps(const Affine& m, std::int64_t& stepU, std::int64_t& originU, int& at) {
-    stepU = static_cast<std::int64_t>(std::llround(static_cast<double>(m.a) * 65536.0));
+    stepU = fixed16(m.a);
     std::int64_t quarters = 0;
     if (!quarterPlace(m, quarters) || std::llabs(quarters) > (std::int64_t{1} << 40)) {
         at = 0;
-        originU = static_cast<std::int64_t>(std::llround((m.a * 0.5 + m.tx) * 65536.0));
+        originU = fixed16(m.a * 0.5 + m.tx);
         return;
     }
     const std::int64_t whole = quarters >= 0 ? quarters / kPlaces : -((-quarters + kPlaces - 1) / kPlaces);
     const auto part = static_cast<double>(quarters - whole * kPlaces) / kPlaces;
     // u at device x = whole + 0.5 (a pixel's centre) is a * (0.5 - part).
-    originU = static_cast<std::int64_t>(std::llround(m.a * (0.5 - part) * 65536.0)) - stepU * whole;
+    originU = fixed16(m.a * (0.5 - part)) - stepU * whole;
     at = static_cast<int>(std::clamp<std::int64_t>(whole, -(1 << 30), 1 << 30));
 }
 
@@ -844,10 +854,10 @@ TurnedRow turnedRow(const Op& op, int py, int xa, int xb) {
     r.first = std::max(r.first, xa);
     if (r.first >= r.end) return r;
     // In 16.16 fixed point from device x 0.
-    r.stepU = static_cast<std::int64_t>(std::llround(static_cast<double>(m.a) * 65536.0));
-    r.stepV = static_cast<std::int64_t>(std::llround(static_cast<double>(m.b) * 65536.0));
-    r.u = static_cast<std::int64_t>(std::llround(us * 65536.0)) + r.stepU * r.first;
-    r.v = static_cast<std::int64_t>(std::llround(vs * 65536.0)) + r.stepV * r.first;
+    r.stepU = fixed16(m.a);
+    r.stepV = fixed16(m.b);
+    r.u = fixed16(us) + r.stepU * r.first;
+    r.v = fixed16(vs) + r.stepV * r.first;
     return r;
 }
 
@@ -1371,7 +1381,7 @@ void coverWithin(Op& op, const Op::Box& box) {
         const double vs = rowStartV(m, py + 0.5);
         int f = 0, e = 1;
         limit(vs, m.b, op.v0, op.v1, 1, f, e);
-        const Tap t = tapAt(static_cast<std::int64_t>(std::llround(vs * 65536.0)), op.minV, op.maxV);
+        const Tap t = tapAt(fixed16(vs), op.minV, op.maxV);
         return f < e && t.i0 >= box.y0 && t.i1 >= box.y0 && t.i0 < box.y1 && t.i1 < box.y1;
     };
     // The taps move one way along a row or a column: the pixels inside make one
@@ -1655,6 +1665,28 @@ void paint(const Op& op, std::uint8_t* frame, size_t pitch, int cx0, int cy0, in
         std::int64_t stepU = 0, originU = 0;
         bool stepsKnown = false;
         if (upright) limit(rowStartU(m, ya + 0.5), du, op.u0, op.u1, xb, uprightFirst, uprightEnd);
+        // An upright draw's kept rows, the last two asked for at hand (the next
+        // device row mostly reads one of them again).
+        struct Fetched {
+            int v = -1, lo = 0, hi = 0;
+            const std::uint32_t* row = nullptr;
+        } fetched[2];
+        int older = 0;
+        auto keptRow = [&](int v, int& lo, int& hi) {
+            for (const Fetched& f : fetched)
+                if (f.row && f.v == v) {
+                    lo = f.lo;
+                    hi = f.hi;
+                    return f.row;
+                }
+            Fetched& f = fetched[older];
+            older ^= 1;
+            f.v = v;
+            f.row = op.rows->row(v, op.shape, f.lo, f.hi);
+            lo = f.lo;
+            hi = f.hi;
+            return f.row;
+        };
         for (int py = ya; py < yb; ++py) {
             if (!upright && op.source && !op.unit) {
                 // Turned: each pixel with taps of its own, a chunk at a time, or
@@ -1729,15 +1761,15 @@ void paint(const Op& op, std::uint8_t* frame, size_t pitch, int cx0, int cy0, in
                 uprightSteps(m, stepU, originU, at);
                 stepsKnown = true;
             }
-            const auto v = static_cast<std::int64_t>(std::llround(vs * 65536.0));
+            const std::int64_t v = fixed16(vs);
 #if defined(__SSE2__)
             if (op.rows) {
                 // The two rows either side, sampled along (now or in an earlier
                 // frame), mixed down the column where either is not clear.
                 const Tap tv = tapAt(v, op.minV, op.maxV);
                 int lo0 = 0, hi0 = 0, lo1 = 0, hi1 = 0;
-                const std::uint32_t* h0 = op.rows->row(tv.i0, op.shape, lo0, hi0);
-                const std::uint32_t* h1 = tv.f == 0 ? h0 : op.rows->row(tv.i1, op.shape, lo1, hi1);
+                const std::uint32_t* h0 = keptRow(tv.i0, lo0, hi0);
+                const std::uint32_t* h1 = tv.f == 0 ? h0 : keptRow(tv.i1, lo1, hi1);
                 if (tv.f == 0) {
                     lo1 = lo0;
                     hi1 = hi0;
