@@ -323,7 +323,7 @@ void SoftwareFrame::keepTurnedSamples() {
         if (found != turned_.end()) {
             KeptTurned& k = found->second;
             // Another draw of the same hash is not kept beside it.
-            if (!(k.key == op.key && k.x0 == op.x0 && k.y0 == op.y0 && k.x1 == op.x1 && k.y1 == op.y1)) continue;
+            if (!(k.key == op.key && k.box == raster::Op::Box{op.x0, op.y0, op.x1, op.y1})) continue;
             ++stats_.keptTurnedOps;
         } else {
             if (turnedSeen_.empty()) turnedSeen_.assign(kSeenSlots, {0, 0});
@@ -349,16 +349,13 @@ void SoftwareFrame::keepTurnedSamples() {
             if (!samples) samples = std::make_unique<raster::TurnedSamples>();
             const bool made = samples->reset(op.x0, op.y0, op.x1, op.y1);
             if (!made) continue;  // samples without memory hold no draw
-            KeptTurned& k = turned_[hash];
+            found = turned_.try_emplace(hash).first;
+            KeptTurned& k = found->second;
             k.samples = std::move(samples);
             k.bytes = k.samples->bytes();
             held += k.bytes;
             k.key = op.key;
-            k.x0 = op.x0;
-            k.y0 = op.y0;
-            k.x1 = op.x1;
-            k.y1 = op.y1;
-            found = turned_.find(hash);
+            k.box = {op.x0, op.y0, op.x1, op.y1};
         }
         found->second.lastUsed = clock_;
         op.turned = found->second.samples.get();
@@ -416,10 +413,7 @@ void SoftwareFrame::paint(SDL_Surface* target) {
         // frame was), each hash's in order.
         std::vector<std::pair<std::uint64_t, int>> before;
         before.reserve(last_.size());
-        for (int j = 0; j < static_cast<int>(last_.size()); ++j) {
-            const size_t at = static_cast<size_t>(j);
-            before.emplace_back(at < lastHashes_.size() ? lastHashes_[at] : hashKey(last_[at].key), j);
-        }
+        for (int j = 0; j < static_cast<int>(last_.size()); ++j) before.emplace_back(lastHashes_[static_cast<size_t>(j)], j);
         std::sort(before.begin(), before.end());
         int after = -1;
         for (size_t i = 0; i < ops_.size(); ++i) {
@@ -445,8 +439,7 @@ void SoftwareFrame::paint(SDL_Surface* target) {
         for (int i : covers_) {
             const int j = match[static_cast<size_t>(i)];
             if (j < 0) continue;
-            const raster::Op::Box &now = ops_[static_cast<size_t>(i)].cover, &then = last_[static_cast<size_t>(j)].cover;
-            if (now.x0 == then.x0 && now.y0 == then.y0 && now.x1 == then.x1 && now.y1 == then.y1) coversBoth.push_back(i);
+            if (ops_[static_cast<size_t>(i)].cover == last_[static_cast<size_t>(j)].cover) coversBoth.push_back(i);
         }
         coverTiles(ops_, coversBoth, hiddenNow);
         hiddenLast.resize(hiddenNow.size());

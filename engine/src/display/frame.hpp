@@ -140,7 +140,7 @@ private:
     struct KeptTurned {
         std::unique_ptr<raster::TurnedSamples> samples;
         raster::OpKey key;
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        raster::Op::Box box;  // the draw's, on the frame
         size_t bytes = 0;
         double lastUsed = 0;
     };

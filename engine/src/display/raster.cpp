@@ -1640,8 +1640,7 @@ void paint(const Op& op, std::uint8_t* frame, size_t pitch, int cx0, int cy0, in
         const bool upright = m.b == 0 && m.c == 0;
         if (op.exact) {
             // Straight rows: the rectangle is what it copies.
-            const bool copy = op.opaque && kMode == BlendMode::Normal && op.a == 256 && op.r == 256 && op.g == 256 &&
-                              op.b == 256;
+            const bool copy = op.opaque && kMode == BlendMode::Normal && op.untinted();
             for (int py = ya; py < yb; ++py) {
                 auto* row = reinterpret_cast<std::uint32_t*>(frame + static_cast<size_t>(py) * pitch) + xa;
                 const int v = std::clamp(py + op.offV, op.minV, op.maxV);
@@ -1746,8 +1745,7 @@ void paint(const Op& op, std::uint8_t* frame, size_t pitch, int cx0, int cy0, in
                 hi = std::min(hi, lo + (op.maxU - u + 1));
                 if (lo >= hi) continue;
                 const auto* src = reinterpret_cast<const std::uint32_t*>(op.source.row(v)) + u;
-                if (op.opaque && kMode == BlendMode::Normal && op.a == 256 && op.r == 256 && op.g == 256 &&
-                    op.b == 256) {
+                if (op.opaque && kMode == BlendMode::Normal && op.untinted()) {
                     std::memcpy(row + lo, src, static_cast<size_t>(hi - lo) * 4);
                 } else {
                     blendStraight<kMode>(row + lo, src, hi - lo, tint);
@@ -1778,7 +1776,7 @@ void paint(const Op& op, std::uint8_t* frame, size_t pitch, int cx0, int cy0, in
                 const int from = std::max(xa + first, x0 + std::min(lo0, lo1));
                 const int to = std::min(xa + end, x0 + std::max(hi0, hi1));
 #if ENG_RASTER_AVX2
-                if (kMode == BlendMode::Normal && op.r == 256 && op.g == 256 && op.b == 256 && op.a == 256 && wide()) {
+                if (kMode == BlendMode::Normal && op.untinted() && wide()) {
                     if (from < to) downOverWide(row + (from - xa), h0 + (from - x0), h1 + (from - x0), to - from, tv.f);
                     continue;
                 }

@@ -179,18 +179,19 @@ struct Op {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         bool empty() const { return x0 >= x1 || y0 >= y1; }
         bool contains(int ax0, int ay0, int ax1, int ay1) const { return x0 <= ax0 && y0 <= ay0 && x1 >= ax1 && y1 >= ay1; }
+        bool operator==(const Box&) const = default;
     } cover;
     bool covers() const { return !cover.empty(); }
     bool coverChecked = false;  // cover is worked out (empty or not)
+    // Its colours and alpha multiplied by nothing.
+    bool untinted() const { return a == 256 && r == 256 && g == 256 && b == 256; }
     // Drawn plainly (no tint, no fade, blended normally) and upright: it may cover.
     bool plain() const {
-        return source && blend == BlendMode::Normal && a == 256 && r == 256 && g == 256 && b == 256 && toSpace.b == 0 &&
-               toSpace.c == 0;
+        return source && blend == BlendMode::Normal && untinted() && toSpace.b == 0 && toSpace.c == 0;
     }
     // ... or drawn so but turned, each pixel sampled (not copied straight).
     bool plainTurned() const {
-        return source && blend == BlendMode::Normal && a == 256 && r == 256 && g == 256 && b == 256 && !unit &&
-               (toSpace.b != 0 || toSpace.c != 0);
+        return source && blend == BlendMode::Normal && untinted() && !unit && (toSpace.b != 0 || toSpace.c != 0);
     }
 };
 
