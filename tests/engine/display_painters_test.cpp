@@ -1,6 +1,7 @@
 // The painting threads: every item of a round is painted once, and run()
 // returns only when all of them are, whether the rounds follow one another
-// closely (the threads spin for the next) or far apart (they sleep).
+// closely (the threads spin for the next) or far apart (they sleep), and
+// whether the items are handed out in turn or each to a thread first.
 #include "../../engine/src/display/workers.hpp"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ TEST_P(PaintersRounds, EveryItemIsPaintedOnceBeforeTheRoundReturns) {
         const int count = counts[round % 5];
         std::vector<std::atomic<int>> hits(static_cast<size_t>(count));
         std::atomic<int> done{0};
-        painters.run(count, [&](int i) {
+        const auto item = [&](int i) {
             // Some items take longer, so that the others finish first.
             if (i % 13 == 0) {
                 volatile int spin = 0;
@@ -39,7 +40,18 @@ TEST_P(PaintersRounds, EveryItemIsPaintedOnceBeforeTheRoundReturns) {
             }
             hits[static_cast<size_t>(i)].fetch_add(1);
             done.fetch_add(1);
-        });
+        };
+        // Handed out in turn, or each to a thread first: spread over them, all
+        // to the calling thread, all to the last one, or most to one and the
+        // rest to lanes there are no threads for.
+        const int threads = painters.threads();
+        std::vector<int> lanes(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            const int placements[] = {i % threads, 0, threads - 1, i < count / 2 ? 1 % threads : threads + i};
+            lanes[static_cast<size_t>(i)] = placements[(round / 5) % 4];
+        }
+        if (round % 2) painters.run(count, item);
+        else painters.run(lanes, item);
         ASSERT_EQ(done.load(), count) << "round " << round;
         for (int i = 0; i < count; ++i) ASSERT_EQ(hits[static_cast<size_t>(i)].load(), 1) << "round " << round << " item " << i;
         if (r.pauseMicroseconds > 0) std::this_thread::sleep_for(std::chrono::microseconds(r.pauseMicroseconds));

@@ -513,7 +513,25 @@ void SoftwareFrame::paint(SDL_Surface* target) {
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         return bandCost_[static_cast<size_t>(a)] > bandCost_[static_cast<size_t>(b)];
     });
-    painters_.run(bands, [&](int item) {
+    // Each band to the thread that painted it last, while that keeps the
+    // threads' shares even (its rows are then still in that core's cache), else
+    // to the thread with the least to do so far.
+    const int lanes = painters_.threads();
+    if (bandLane_.size() != static_cast<size_t>(bands)) bandLane_.assign(static_cast<size_t>(bands), -1);
+    std::vector<float> load(static_cast<size_t>(lanes), 0);
+    std::vector<int> lane(static_cast<size_t>(bands));
+    const float fair = std::accumulate(bandCost_.begin(), bandCost_.end(), 0.0f) / static_cast<float>(lanes);
+    for (int item = 0; item < bands; ++item) {
+        const size_t band = static_cast<size_t>(order[static_cast<size_t>(item)]);
+        const float cost = bandCost_[band];
+        int pick = static_cast<int>(std::min_element(load.begin(), load.end()) - load.begin());
+        const int before = bandLane_[band];
+        if (before >= 0 && before < lanes && load[static_cast<size_t>(before)] + cost <= fair * 1.25f) pick = before;
+        load[static_cast<size_t>(pick)] += cost;
+        bandLane_[band] = pick;
+        lane[static_cast<size_t>(item)] = pick;
+    }
+    painters_.run(lane, [&](int item) {
         const int band = order[static_cast<size_t>(item)];
         const auto started = std::chrono::steady_clock::now();
         const int y0 = band * kTileH, y1 = std::min(height_, y0 + kTileH);

@@ -156,6 +156,7 @@ private:
     void keepTurnedSamples();
     Painters painters_;
     std::vector<float> bandCost_;  // what each band took to paint in the last frame, in microseconds
+    std::vector<int> bandLane_;    // the thread that painted each band in the last frame
     FrameStats stats_;
 };
 

@@ -112,7 +112,8 @@ namespace eng::detail {
 Painters::Painters() {
     const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
     const unsigned n = std::clamp(hw, 1u, 8u) - 1;
-    for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { loop(); });
+    back_ = std::make_unique<Back[]>(n + 1);
+    for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this, i] { loop(static_cast<int>(i) + 1); });
 }
 
 Painters::~Painters() {
@@ -122,10 +123,33 @@ Painters::~Painters() {
     for (std::thread& t : threads_) t.join();
 }
 
-void Painters::work() {
-    // The count is stored before the item, so a thread that sees the item sees its count.
+void Painters::work(int lane) {
+    // The count (and the lanes) are stored before the item, so a thread that
+    // sees the item sees them.
     const std::function<void(int)>* item = item_.load();
     if (!item) return;
+    if (byLane_) {
+        // Its own lane from the front, then the others' from the back. The
+        // front's claims run on from the first and the back's from the last,
+        // so one that finds its next item claimed has none left there.
+        const int lanes = static_cast<int>(from_.size()) - 1;
+        const auto run = [&](int at) {
+            if (claimed_[static_cast<size_t>(at)].exchange(1, std::memory_order_acq_rel)) return false;
+            (*item)(placed_[static_cast<size_t>(at)]);
+            return true;
+        };
+        if (lane < lanes)
+            for (int at = from_[static_cast<size_t>(lane)]; at < from_[static_cast<size_t>(lane) + 1] && run(at); ++at) {
+            }
+        for (int k = 1; k < lanes; ++k) {
+            const int q = (lane + k) % lanes;
+            for (;;) {
+                const int left = back_[q].next.fetch_sub(1);
+                if (left <= 0 || !run(from_[static_cast<size_t>(q)] + left - 1)) break;
+            }
+        }
+        return;
+    }
     const int count = count_.load();
     for (int i = next_.fetch_add(1); i < count; i = next_.fetch_add(1)) (*item)(i);
 }
@@ -156,7 +180,7 @@ constexpr Clock::duration kLongestSpin = std::chrono::microseconds(200);
 
 }  // namespace
 
-void Painters::loop() {
+void Painters::loop(int lane) {
     std::uint32_t seen = 0;
     Clock::duration lastGap = Clock::duration::max();
     for (;;) {
@@ -168,7 +192,7 @@ void Painters::loop() {
         if (stop_.load()) return;
         // In before the item is read: run() does not return while a thread may use it.
         active_.fetch_add(1);
-        work();
+        work(lane);
         if (active_.fetch_sub(1) == 1) active_.notify_all();
     }
 }
@@ -179,12 +203,44 @@ void Painters::run(int count, const std::function<void(int)>& item) {
         for (int i = 0; i < count; ++i) item(i);
         return;
     }
+    byLane_ = false;
     count_.store(count);
     next_.store(0);
+    start(item);
+}
+
+void Painters::run(const std::vector<int>& lane, const std::function<void(int)>& item) {
+    const int count = static_cast<int>(lane.size());
+    if (count <= 0) return;
+    if (threads_.empty() || count == 1) {
+        for (int i = 0; i < count; ++i) item(i);
+        return;
+    }
+    // The items lane by lane, each lane's in the order given.
+    const int lanes = threads();
+    const auto laneOf = [&](int i) { return static_cast<size_t>(std::clamp(lane[static_cast<size_t>(i)], 0, lanes - 1)); };
+    from_.assign(static_cast<size_t>(lanes) + 1, 0);
+    for (int i = 0; i < count; ++i) ++from_[laneOf(i) + 1];
+    for (size_t k = 0; k < static_cast<size_t>(lanes); ++k) from_[k + 1] += from_[k];
+    placed_.resize(lane.size());
+    std::vector<int> at(from_.begin(), from_.end() - 1);
+    for (int i = 0; i < count; ++i) placed_[static_cast<size_t>(at[laneOf(i)]++)] = i;
+    if (claimedSize_ < lane.size()) {
+        claimed_ = std::make_unique<std::atomic<char>[]>(lane.size());
+        claimedSize_ = lane.size();
+    }
+    for (size_t i = 0; i < lane.size(); ++i) claimed_[i].store(0, std::memory_order_relaxed);
+    for (int k = 0; k < lanes; ++k)
+        back_[k].next.store(from_[static_cast<size_t>(k) + 1] - from_[static_cast<size_t>(k)], std::memory_order_relaxed);
+    byLane_ = true;
+    start(item);
+}
+
+void Painters::start(const std::function<void(int)>& item) {
     item_.store(&item);
     round_.fetch_add(1);
     round_.notify_all();
-    work();
+    work(0);
     // Every item is taken: no thread that comes in late reads this one, and those
     // still painting theirs are waited for.
     item_.store(nullptr);

@@ -87,11 +87,18 @@ public:
     Painters(const Painters&) = delete;
     Painters& operator=(const Painters&) = delete;
     void run(int count, const std::function<void(int)>& item);
+    // As run(), but item i goes first to the thread lane[i] (0 the calling
+    // thread, up to threads() - 1; others are the last): each thread takes its
+    // own items in their order, then helps with those left of the others. Rows
+    // painted by the same thread frame after frame stay in its core's cache.
+    void run(const std::vector<int>& lane, const std::function<void(int)>& item);
     int threads() const { return static_cast<int>(threads_.size()) + 1; }
 
 private:
-    void loop();
-    void work();
+    void loop(int lane);
+    void work(int lane);
+    // Starts the round, works in it and returns once it is done.
+    void start(const std::function<void(int)>& item);
     // A round is handed out without a lock: the threads sleep on round_ (a futex,
     // so one call wakes them all and none waits on another for a lock), and
     // run() returns once every thread that came in to paint has gone out.
@@ -102,6 +109,17 @@ private:
     std::atomic<int> active_{0};  // threads in the round
     std::atomic<std::uint32_t> round_{0};
     std::atomic<bool> stop_{false};
+    // A round by lanes: the items of lane k are placed_[from_[k] .. from_[k + 1]).
+    // Its thread takes them from the front, the others (done with their own)
+    // from the back, the smallest first; claimed_ has each taken once.
+    bool byLane_ = false;
+    std::vector<int> placed_, from_;
+    std::unique_ptr<std::atomic<char>[]> claimed_;
+    size_t claimedSize_ = 0;
+    struct alignas(64) Back {
+        std::atomic<int> next{0};  // how many of the lane are not handed to the others yet
+    };
+    std::unique_ptr<Back[]> back_;
 };
 
 }  // namespace eng::detail
