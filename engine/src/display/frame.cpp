@@ -73,15 +73,24 @@ void SoftwareFrame::markDamage(const raster::Op& op, int at, const std::vector<i
     }
     for (int ty = ty0; ty < ty1; ++ty) {
         int a = tx0, b = tx1;
+        int x0 = op.x0, x1 = op.x1;
         if (from >= 0) {
-            const auto [x0, x1] = reach.spans[static_cast<size_t>(from + ty - ty0)];
+            std::tie(x0, x1) = reach.spans[static_cast<size_t>(from + ty - ty0)];
             if (x0 >= x1) continue;
             a = std::clamp(x0 / kTileW, tx0, tx1);
             b = std::clamp((x1 + kTileW - 1) / kTileW, a, tx1);
         }
+        const auto y0 = static_cast<std::int16_t>(std::max(op.y0, ty * kTileH));
+        const auto y1 = static_cast<std::int16_t>(std::min(op.y1, (ty + 1) * kTileH));
         for (int tx = a; tx < b; ++tx) {
             const size_t t = static_cast<size_t>(ty) * tilesX_ + tx;
-            if (hiddenBy[t] <= at) tiles_[t] = 1;
+            if (hiddenBy[t] > at) continue;
+            tiles_[t] = 1;
+            Reached& r = reached_[t];
+            r.x0 = std::min(r.x0, static_cast<std::int16_t>(std::max(x0, tx * kTileW)));
+            r.x1 = std::max(r.x1, static_cast<std::int16_t>(std::min(x1, (tx + 1) * kTileW)));
+            r.y0 = std::min(r.y0, y0);
+            r.y1 = std::max(r.y1, y1);
         }
     }
 }
@@ -400,6 +409,14 @@ void SoftwareFrame::paint(SDL_Surface* target) {
     tilesX_ = (width_ + kTileW - 1) / kTileW;
     tilesY_ = (height_ + kTileH - 1) / kTileH;
     tiles_.assign(static_cast<size_t>(tilesX_) * tilesY_, full_ ? 1 : 0);
+    reached_.resize(tiles_.size());
+    for (int ty = 0; ty < tilesY_; ++ty)
+        for (int tx = 0; tx < tilesX_; ++tx) {
+            Reached& r = reached_[static_cast<size_t>(ty) * tilesX_ + tx];
+            if (full_) r = {static_cast<std::int16_t>(tx * kTileW), static_cast<std::int16_t>(std::min(width_, (tx + 1) * kTileW)),
+                            static_cast<std::int16_t>(ty * kTileH), static_cast<std::int16_t>(std::min(height_, (ty + 1) * kTileH))};
+            else r = {INT16_MAX, INT16_MIN, INT16_MAX, INT16_MIN};
+        }
     reachNow_.start(ops_.size());
     // The ops of this frame matched, in order, with the last frame's: whatever is
     // left over on either side is where the picture changed, but where an opaque
@@ -548,14 +565,29 @@ void SoftwareFrame::paint(SDL_Surface* target) {
             const int from = startOf(tx);
             int end = tx + 1;
             while (end < tilesX_ && row[end] && startOf(end) == from) ++end;
-            const int x0 = tx * kTileW, x1 = std::min(width_, end * kTileW);
+            // Only as far as the changes reach into the run's tiles: its first
+            // tile's left, its last tile's right, and the rows any of them reach.
+            const Reached* reached = reached_.data() + static_cast<size_t>(band) * tilesX_;
+            const int x0 = std::max<int>(tx * kTileW, reached[tx].x0);
+            const int x1 = std::min<int>(std::min(width_, end * kTileW), reached[end - 1].x1);
+            int ya = y1, yb = y0;
+            for (int k = tx; k < end; ++k) {
+                ya = std::min<int>(ya, reached[k].y0);
+                yb = std::max<int>(yb, reached[k].y1);
+            }
+            ya = std::max(ya, y0);
+            yb = std::min(yb, y1);
+            if (x0 >= x1 || ya >= yb) {
+                tx = end;
+                continue;
+            }
             if (from >= 0) {
-                paintRect(pixels, pitch, x0, y0, x1, y1, from, static_cast<int>(ops_.size()), Under::Covered);
+                paintRect(pixels, pitch, x0, ya, x1, yb, from, static_cast<int>(ops_.size()), Under::Covered);
             } else {
-                paintRect(pixels, pitch, x0, y0, x1, y1, cacheOps_, static_cast<int>(ops_.size()),
+                paintRect(pixels, pitch, x0, ya, x1, yb, cacheOps_, static_cast<int>(ops_.size()),
                           cacheOps_ > 0 ? Under::Kept : Under::Black);
             }
-            painted[static_cast<size_t>(band)] += static_cast<long long>(x1 - x0) * (y1 - y0);
+            painted[static_cast<size_t>(band)] += static_cast<long long>(x1 - x0) * (yb - ya);
             auto& [left, right] = across[static_cast<size_t>(band)];
             left = std::min(left, x0);
             right = std::max(right, x1);

@@ -100,6 +100,12 @@ private:
     static constexpr int kLongestSettle = 64;
     int settle_ = 2, cacheLife_ = 0;
     std::vector<std::uint8_t> tiles_;
+    // Of each tile to be painted again, the pixels the changes reach in it (the
+    // tile itself in a whole frame).
+    struct Reached {
+        std::int16_t x0, x1, y0, y1;
+    };
+    std::vector<Reached> reached_;
     int tilesX_ = 0, tilesY_ = 0;
     std::vector<int> covers_;  // this frame's ops that hide what lies under them, in order
     std::vector<int> tileCovers_;

@@ -173,10 +173,13 @@ bool spinWhile(Busy&& busy, Clock::duration limit) {
 }
 
 // Rounds that follow one another closely (frames painted back to back, as a
-// headless session does) are waited for spinning, for up to twice the last gap
-// and never more than this; where the gap was longer (a window's frames, 33 ms
-// apart) a thread sleeps at once, so it costs nothing between them.
+// headless session does) are waited for spinning, for up to kLongestSpin; where
+// the last gap was longer than kCloseRounds (a window's frames, 33 ms apart) a
+// thread sleeps at once, so it costs nothing between them. The gap is from a
+// thread's last item to the next round's start, its own waking not counted: a
+// frame that took longer than the spin lets the threads sleep once, not on.
 constexpr Clock::duration kLongestSpin = std::chrono::microseconds(200);
+constexpr Clock::duration kCloseRounds = std::chrono::milliseconds(1);
 
 }  // namespace
 
@@ -185,10 +188,11 @@ void Painters::loop(int lane) {
     Clock::duration lastGap = Clock::duration::max();
     for (;;) {
         const Clock::time_point done = Clock::now();
-        const Clock::duration spin = lastGap <= kLongestSpin / 2 ? 2 * lastGap : Clock::duration::zero();
+        const Clock::duration spin = lastGap <= kCloseRounds ? kLongestSpin : Clock::duration::zero();
         if (!spinWhile([&] { return round_.load(std::memory_order_acquire) == seen; }, spin)) round_.wait(seen);
-        lastGap = Clock::now() - done;
         seen = round_.load();
+        // The gap as run() saw it, not counting the time this thread took to wake.
+        lastGap = std::max(Clock::duration::zero(), Clock::time_point(Clock::duration(startedAt_.load())) - done);
         if (stop_.load()) return;
         // In before the item is read: run() does not return while a thread may use it.
         active_.fetch_add(1);
@@ -237,6 +241,7 @@ void Painters::run(const std::vector<int>& lane, const std::function<void(int)>&
 }
 
 void Painters::start(const std::function<void(int)>& item) {
+    startedAt_.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
     item_.store(&item);
     round_.fetch_add(1);
     round_.notify_all();

@@ -108,6 +108,7 @@ private:
     std::atomic<int> count_{0};
     std::atomic<int> active_{0};  // threads in the round
     std::atomic<std::uint32_t> round_{0};
+    std::atomic<std::int64_t> startedAt_{0};  // the steady clock when the last round started
     std::atomic<bool> stop_{false};
     // A round by lanes: the items of lane k are placed_[from_[k] .. from_[k + 1]).
     // Its thread takes them from the front, the others (done with their own)
