@@ -115,8 +115,8 @@ void prepareShown(Node& n, float parentAlpha, const Affine& parent, float frameW
                   std::vector<MaskBake>& bakes) {
     const float a = parentAlpha * n.alpha;
     if (!n.isVisible || a <= 0) return;
-    const Affine m = parent * n.localTransform();
     if (n.isGroup()) {
+        const Affine m = parent * n.localTransform();
         auto& g = static_cast<Group&>(n);
         for (size_t i = 0; i < g.numChildren(); ++i) prepareShown(*g.child(i), a, m, frameW, frameH, bakes);
         return;
@@ -124,7 +124,8 @@ void prepareShown(Node& n, float parentAlpha, const Affine& parent, float frameW
     auto* image = dynamic_cast<Image*>(&n);
     if (!image || !image->texture()) return;
     const bool bake = image->maskStale();
-    if (!bake && image->texture()->isReady()) return;
+    if (!bake && image->texture()->isReady()) return;  // most of a frame's: placed only where there is work
+    const Affine m = parent * n.localTransform();
     const float w = n.contentWidth(), h = n.contentHeight();
     const Point c[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({w, h}), m.apply({0, h})};
     float x0 = c[0].x, x1 = x0, y0 = c[0].y, y1 = y0;

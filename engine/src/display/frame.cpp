@@ -223,12 +223,13 @@ void SoftwareFrame::keepSampledRows(const std::vector<char>& unchanged) {
     std::sort(bySerial.begin(), bySerial.end());
     const size_t sorted = bySerial.size();
     for (raster::Op& op : ops_) {
-        raster::SampledRows::Key key;
-        int at = 0;
-        if (!op.shape || !raster::sampledRowsKey(op, key, at)) continue;
+        if (!op.shape) continue;
         // Only where it is painted again.
         const auto [tx0, ty0, tx1, ty1] = tilesOf(op);
         if (!anyDamaged(tx0, ty0, tx1, ty1)) continue;
+        raster::SampledRows::Key key;
+        int at = 0;
+        if (!raster::sampledRowsKey(op, key, at)) continue;
         // Rows that hold the op's (made at this place or a whole pixel or more
         // away, or for another draw of the same picture there); those of its
         // place that hold too few of its columns; those of another place of the
@@ -448,11 +449,12 @@ void SoftwareFrame::paint(SDL_Surface* target) {
         }
     }
     findCovers(match);
+    std::vector<int> coversBoth, hiddenNow;
     if (!full_) {
         // The draws in both frames that cover the same pixels in both: as the
         // matches keep their order, the last frame's tiles each hides are this
         // frame's, hidden by its match there.
-        std::vector<int> coversBoth, hiddenNow, hiddenLast;
+        std::vector<int> hiddenLast;
         for (int i : covers_) {
             const int j = match[static_cast<size_t>(i)];
             if (j < 0) continue;
@@ -475,7 +477,10 @@ void SoftwareFrame::paint(SDL_Surface* target) {
         ++prefix;
     ages_.resize(ops_.size());
     for (size_t i = 0; i < ops_.size(); ++i) ages_[i] = static_cast<int>(i) < prefix ? std::min(ages_[i] + 1, 1 << 20) : 0;
-    coverTiles(ops_, covers_, tileCovers_);
+    // Each tile's topmost cover of this frame: those of the covers both frames
+    // share, where they are all of them (as in most frames).
+    if (!full_ && coversBoth.size() == covers_.size()) tileCovers_.swap(hiddenNow);
+    else coverTiles(ops_, covers_, tileCovers_);
     bool cacheValid = cache_ && cacheOps_ > 0 && cacheOps_ <= static_cast<int>(ops_.size());
     for (int i = 0; cacheValid && i < cacheOps_; ++i)
         cacheValid = ops_[static_cast<size_t>(i)].key == cacheKeys_[static_cast<size_t>(i)];
