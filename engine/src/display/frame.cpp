@@ -410,14 +410,9 @@ void SoftwareFrame::paint(SDL_Surface* target) {
     tilesX_ = (width_ + kTileW - 1) / kTileW;
     tilesY_ = (height_ + kTileH - 1) / kTileH;
     tiles_.assign(static_cast<size_t>(tilesX_) * tilesY_, full_ ? 1 : 0);
-    reached_.resize(tiles_.size());
-    for (int ty = 0; ty < tilesY_; ++ty)
-        for (int tx = 0; tx < tilesX_; ++tx) {
-            Reached& r = reached_[static_cast<size_t>(ty) * tilesX_ + tx];
-            if (full_) r = {static_cast<std::int16_t>(tx * kTileW), static_cast<std::int16_t>(std::min(width_, (tx + 1) * kTileW)),
-                            static_cast<std::int16_t>(ty * kTileH), static_cast<std::int16_t>(std::min(height_, (ty + 1) * kTileH))};
-            else r = {INT16_MAX, INT16_MIN, INT16_MAX, INT16_MIN};
-        }
+    // Nothing reached yet; in a whole frame everything (cut to each tile as it is painted).
+    reached_.assign(tiles_.size(), full_ ? Reached{INT16_MIN, INT16_MAX, INT16_MIN, INT16_MAX}
+                                         : Reached{INT16_MAX, INT16_MIN, INT16_MAX, INT16_MIN});
     reachNow_.start(ops_.size());
     // The ops of this frame matched, in order, with the last frame's: whatever is
     // left over on either side is where the picture changed, but where an opaque
@@ -558,6 +553,7 @@ void SoftwareFrame::paint(SDL_Surface* target) {
         const auto started = std::chrono::steady_clock::now();
         const int y0 = band * kTileH, y1 = std::min(height_, y0 + kTileH);
         const std::uint8_t* row = tiles_.data() + static_cast<size_t>(band) * tilesX_;
+        const Reached* reached = reached_.data() + static_cast<size_t>(band) * tilesX_;
         auto startOf = [&](int tx) {
             const int c = tileCovers_[static_cast<size_t>(band) * tilesX_ + tx];
             return c >= cacheOps_ ? c : -1;
@@ -572,7 +568,6 @@ void SoftwareFrame::paint(SDL_Surface* target) {
             while (end < tilesX_ && row[end] && startOf(end) == from) ++end;
             // Only as far as the changes reach into the run's tiles: its first
             // tile's left, its last tile's right, and the rows any of them reach.
-            const Reached* reached = reached_.data() + static_cast<size_t>(band) * tilesX_;
             const int x0 = std::max<int>(tx * kTileW, reached[tx].x0);
             const int x1 = std::min<int>(std::min(width_, end * kTileW), reached[end - 1].x1);
             int ya = y1, yb = y0;

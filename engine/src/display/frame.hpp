@@ -100,8 +100,7 @@ private:
     static constexpr int kLongestSettle = 64;
     int settle_ = 2, cacheLife_ = 0;
     std::vector<std::uint8_t> tiles_;
-    // Of each tile to be painted again, the pixels the changes reach in it (the
-    // tile itself in a whole frame).
+    // Of each tile to be painted again, the pixels the changes reach in it.
     struct Reached {
         std::int16_t x0, x1, y0, y1;
     };

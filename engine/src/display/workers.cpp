@@ -138,9 +138,8 @@ void Painters::work(int lane) {
             (*item)(placed_[static_cast<size_t>(at)]);
             return true;
         };
-        if (lane < lanes)
-            for (int at = from_[static_cast<size_t>(lane)]; at < from_[static_cast<size_t>(lane) + 1] && run(at); ++at) {
-            }
+        for (int at = from_[static_cast<size_t>(lane)]; at < from_[static_cast<size_t>(lane) + 1] && run(at); ++at) {
+        }
         for (int k = 1; k < lanes; ++k) {
             const int q = (lane + k) % lanes;
             for (;;) {
