@@ -109,9 +109,13 @@ void DecodeWorkers::waitIdle() {
 
 namespace eng::detail {
 
+// A thread for each core, the calling thread one of them, up to kMostPainters: a
+// frame's 40 to 80 bands spread over more would be too few a thread.
+constexpr unsigned kMostPainters = 16;
+
 Painters::Painters() {
     const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
-    const unsigned n = std::clamp(hw, 1u, 8u) - 1;
+    const unsigned n = std::clamp(hw, 1u, kMostPainters) - 1;
     back_ = std::make_unique<Back[]>(n + 1);
     for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this, i] { loop(static_cast<int>(i) + 1); });
 }
